@@ -1,8 +1,10 @@
 # Fails when a file of the library includes a header of a layer above its own.
 # The layers, lowest first: platform, diagnostics, wire, dictionary, command,
-# runtime, hwcaps, then the facade (the files directly in src/), which alone
-# may include the public TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
-set(layers platform diagnostics wire dictionary command runtime hwcaps facade)
+# runtime, hwcaps, then the facade (the files directly in src/) and the C
+# interface over it (c_api), which alone may include the public
+# TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
+set(layers platform diagnostics wire dictionary command runtime hwcaps facade c_api)
+set(facade_users facade c_api)
 
 function(layer_of relative_path result)
   string(FIND "${relative_path}" "/" slash)
@@ -22,7 +24,7 @@ foreach(source IN LISTS sources)
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
-    if(included STREQUAL "tarnlink/TarnCommandFactory.h" AND NOT own_layer STREQUAL "facade")
+    if(included STREQUAL "tarnlink/TarnCommandFactory.h" AND NOT own_layer IN_LIST facade_users)
       list(APPEND violations "${source} includes the facade's ${included}")
       continue()
     endif()
