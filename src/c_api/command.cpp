@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "c_api/handles.h"
 #include "c_api/text_out.h"
@@ -157,12 +158,14 @@ int tl_command_get_bytes(const tl_command* command, const char* parameter, uint8
                          size_t* size)
 {
     return GuardedTruth([&] {
-        char* data = nullptr;
+        const TarnLink::TarnCommand& source = CommandOf(command);
         std::size_t length = 0;
-        if (!CommandOf(command).GetParamByteStreamBuffer(NotNull(parameter, "parameter"), &data, &length)) {
+        if (!source.GetParamByteStreamLength(NotNull(parameter, "parameter"), &length)) {
             Fail(std::string(kNotSet) + parameter);
         }
-        return CopyBytesOut(reinterpret_cast<const std::uint8_t*>(data), length, buffer, capacity, size);
+        std::vector<char> bytes(length);
+        source.GetParamByteStream(parameter, bytes.data(), bytes.size(), &length);
+        return CopyBytesOut(reinterpret_cast<const std::uint8_t*>(bytes.data()), length, buffer, capacity, size);
     });
 }
 
