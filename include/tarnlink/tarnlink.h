@@ -122,7 +122,8 @@ typedef struct tl_caps_set tl_caps_set;
 /// @{
 
 /// This thread's message about its last failed tl_ call; "" when the last
-/// call succeeded. The text stays valid until this thread's next tl_ call.
+/// call succeeded. The text stays valid until this thread's next tl_ call;
+/// a message longer than 1023 bytes keeps its first 1023.
 TL_API const char* tl_last_error(void);
 /// Sets this thread's message. For host callbacks that explain a failure to
 /// the code that called the library, and for TarnLink's companion libraries.
