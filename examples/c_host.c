@@ -312,6 +312,20 @@ static void print_bytes_value(const tl_command* command, const char* name)
     free(bytes);
 }
 
+/* In decimal digits by hand: not every C runtime's printf knows 64-bit conversions. */
+static void print_u64(uint64_t value)
+{
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        printf("%c", digits[--count]);
+    }
+}
+
 /* The value of a set parameter as text, by the type its definition gives. */
 static void print_value(const tl_command* command, const char* name, const char* type)
 {
@@ -341,9 +355,12 @@ static void print_value(const tl_command* command, const char* name, const char*
     } else if (strcmp(type, "INT32") == 0 && tl_command_get_i32(command, name, &i32)) {
         printf("%d", (int)i32);
     } else if (strcmp(type, "UINT64") == 0 && tl_command_get_u64(command, name, &u64)) {
-        printf("%llu", (unsigned long long)u64);
+        print_u64(u64);
     } else if (strcmp(type, "INT64") == 0 && tl_command_get_i64(command, name, &i64)) {
-        printf("%lld", (long long)i64);
+        if (i64 < 0) {
+            printf("-");
+        }
+        print_u64(i64 < 0 ? (uint64_t)0 - (uint64_t)i64 : (uint64_t)i64);
     } else {
         printf("(not readable as its type)");
     }
