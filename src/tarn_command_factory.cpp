@@ -28,6 +28,10 @@ bool TarnCommandFactory::SetVerbosity(bool verbose, bool compileTrace)
     Private::SetVerbosityFlags(verbose, compileTrace);
     return true;
 }
+void TarnCommandFactory::SetDiagnosticSink(TarnDiagnosticSink sink, void* user)
+{
+    Private::SetDiagnosticSink(sink, user);
+}
 
 bool TarnCommandFactory::CompileTarnByteCode(const TarnCommand& command, TarnCommandByteCode& byteCode,
                                              std::uint32_t* timeoutMillisec, CommandStatus_t* status)

@@ -6,6 +6,7 @@
 
 #include "tarnlink/TarnCommand.h"
 #include "tarnlink/TarnCommandByteCode.h"
+#include "tarnlink/TarnDiagnostics.h"
 #include "tarnlink/TarnExport.h"
 #include "tarnlink/TarnHostInterfaces.h"
 
@@ -38,6 +39,12 @@ public:
     static bool Terminate();
     static bool SetInitializationAdditionalPath(const char* path);
     static bool SetVerbosity(bool verbose, bool compileTrace);
+    // Sends every diagnostic message to `sink` (with `user`) in place of
+    // standard output; a null sink restores standard output. Process-wide;
+    // may be called at any time, also while other threads write messages: a
+    // message already under way may still reach the previous sink, so keep
+    // what `user` points to alive until no call into the library is running.
+    static void SetDiagnosticSink(TarnDiagnosticSink sink, void* user);
 
     static bool CompileTarnByteCode(const TarnCommand& command, TarnCommandByteCode& byteCode,
                                     std::uint32_t* timeoutMillisec, CommandStatus_t* status);

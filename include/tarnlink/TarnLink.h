@@ -7,6 +7,7 @@
 #include "tarnlink/TarnCommand.h"
 #include "tarnlink/TarnCommandByteCode.h"
 #include "tarnlink/TarnCommandFactory.h"
+#include "tarnlink/TarnDiagnostics.h"
 #include "tarnlink/TarnDictionary.h"
 #include "tarnlink/TarnHWCaps.h"
 #include "tarnlink/TarnHWCapsQueries.h"

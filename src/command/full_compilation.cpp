@@ -233,9 +233,11 @@ bool CompileInFull(CommandState& command, const TarnDataCommandFormat& definitio
                    CommandStatus_t* status, bool trace)
 {
     if (trace) {
-        Diagnostics() << kConstructing << command.name;
-        definition.Dump(Diagnostics(), false);
-        Diagnostics() << kLineFeed;
+        WriteComposedMessage(TarnDiagnosticClass::Trace, [&](std::ostream& out) {
+            out << kConstructing << command.name;
+            definition.Dump(out, false);
+            out << kLineFeed;
+        });
     }
     Compilation compilation(command, packet, definition, status, trace);
     return compilation.Run();

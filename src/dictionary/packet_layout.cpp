@@ -144,8 +144,10 @@ bool PrecomputeLayout(TarnDataCommandFormat& definition)
     }
     definition.SetSizes(sizes);
     if (IsVerbose()) {
-        Diagnostics() << kPrecomputedBegin << definition.Name() << kPrecomputedEnd;
-        definition.Dump(Diagnostics(), false);
+        WriteComposedMessage(TarnDiagnosticClass::Verbose, [&](std::ostream& out) {
+            out << kPrecomputedBegin << definition.Name() << kPrecomputedEnd;
+            definition.Dump(out, false);
+        });
     }
     return true;
 }

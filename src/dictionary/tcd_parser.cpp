@@ -187,7 +187,7 @@ bool ParseDefinitionBody(StatementWords& statement, std::string_view name, Comma
         }
     }
     if (IsVerbose()) {
-        format.Dump(Diagnostics(), true);
+        WriteComposedMessage(TarnDiagnosticClass::Verbose, [&](std::ostream& out) { format.Dump(out, true); });
     }
     return true;
 }

@@ -115,7 +115,7 @@ bool HWCParser::NextStatement(StatementTexts& statements, std::string_view& stat
         return false;
     }
     if (statements.LastHoldsNul()) {
-        Diagnostics() << kNulByte << fileName_;
+        ErrorMessage(kNulByte, fileName_);
         result_ = false;
         return false;
     }

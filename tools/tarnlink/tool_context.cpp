@@ -22,6 +22,16 @@ protected:
     std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
 };
 
+// The library's diagnostic sinks: onto a stream, or nowhere.
+void WriteToStream(TarnLink::TarnDiagnosticClass /*messageClass*/, const char* text, std::size_t length, void* stream)
+{
+    static_cast<std::ostream*>(stream)->write(text, static_cast<std::streamsize>(length));
+}
+void Discard(TarnLink::TarnDiagnosticClass /*messageClass*/, const char* /*text*/, std::size_t /*length*/,
+             void* /*user*/)
+{
+}
+
 } // namespace
 
 ToolContext::ToolContext(std::ostream& out)
@@ -39,6 +49,7 @@ ToolContext::~ToolContext()
     if (libraryLoaded_) {
         TarnLink::TarnCommandFactory::Terminate();
     }
+    TarnLink::TarnCommandFactory::SetDiagnosticSink(nullptr, nullptr);
     std::cout.rdbuf(originalCoutBuffer_);
     std::error_code ignored;
     std::filesystem::current_path(startDirectory_, ignored);
@@ -79,6 +90,7 @@ std::filesystem::path ToolContext::UserPath(const std::string& path) const
 void ToolContext::ApplyDiagnosticsRouting()
 {
     const bool showDiagnostics = verbose_ || compileTrace_;
+    TarnLink::TarnCommandFactory::SetDiagnosticSink(showDiagnostics ? &WriteToStream : &Discard, &std::cerr);
     std::cout.rdbuf(showDiagnostics ? std::cerr.rdbuf() : nullBuffer_.get());
     TarnLink::TarnCommandFactory::SetVerbosity(verbose_, compileTrace_);
 }
@@ -143,10 +155,9 @@ AttachedDevice& ToolContext::AttachDevice(const DeviceOptions& options)
 bool ToolContext::CaptureLibraryReport(bool (*operation)(const char*), const char* argument, std::string* report)
 {
     std::ostringstream collected;
-    std::streambuf* previous = std::cout.rdbuf(collected.rdbuf());
+    TarnLink::TarnCommandFactory::SetDiagnosticSink(&WriteToStream, &collected);
     TarnLink::TarnCommandFactory::SetVerbosity(true, compileTrace_);
     const bool result = operation(argument);
-    std::cout.rdbuf(previous);
     ApplyDiagnosticsRouting();
     *report = collected.str();
     return result;

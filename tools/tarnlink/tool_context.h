@@ -48,9 +48,10 @@ struct DeviceOptions {
 // What every subcommand shares: the global options, the tool's own output,
 // the library's lifetime and the virtual device.
 //
-// The library writes its diagnostics to standard output. The tool keeps its
-// own output on a stream of its own and sends the library's to standard error
-// with -v or --compile-trace, and nowhere otherwise.
+// The tool keeps its own output on a stream of its own. It gives the library
+// a diagnostic sink that writes to standard error with -v or --compile-trace
+// and nowhere otherwise, and sends what the network conduit writes to
+// standard output the same way.
 class ToolContext {
 public:
     explicit ToolContext(std::ostream& out);
