@@ -4,6 +4,7 @@
 # interface over it (c_api), which alone may include the public
 # TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
 set(layers platform diagnostics wire dictionary command runtime hwcaps facade c_api)
+cmake_policy(SET CMP0057 NEW)
 set(facade_users facade c_api)
 
 function(layer_of relative_path result)

@@ -143,6 +143,25 @@ TL_API int tl_terminate(void);
 TL_API int tl_set_additional_path(const char* path);
 /// Turns verbose messages and the compilation trace on (1) or off (0).
 TL_API int tl_set_verbosity(int verbose, int compile_trace);
+
+/// @name Diagnostic messages (the classes of tl_diagnostic_sink)
+/// @{
+#define TL_DIAGNOSTIC_UNCONDITIONAL 0 ///< Errors and failures, always written.
+#define TL_DIAGNOSTIC_VERBOSE 1       ///< Progress and failed look-ups, while verbose (tl_set_verbosity).
+#define TL_DIAGNOSTIC_TRACE 2         ///< Compilation, layout and meta sequences, while tracing.
+/// @}
+
+/// Receives one diagnostic message: its class (TL_DIAGNOSTIC_), length bytes
+/// of text (not NUL-terminated, valid during the call; most messages start
+/// with a newline), and the user pointer given to tl_set_diagnostic_sink. It
+/// may be called from any thread that calls the library, several at once.
+typedef void (*tl_diagnostic_sink)(int32_t message_class, const char* text, size_t length, void* user);
+
+/// Sends every diagnostic message of the library to sink in place of standard
+/// output; NULL restores standard output. May be called at any time; a
+/// message under way may still reach the previous sink, so keep what user
+/// points to alive while calls into the library run.
+TL_API int tl_set_diagnostic_sink(tl_diagnostic_sink sink, void* user);
 /// @}
 
 /// @name Dictionary

@@ -588,6 +588,45 @@ static void asks_with_conditions_and_reads_capability_sets(void)
     tl_conduit_free(device);
 }
 
+/* ---- diagnostic messages ---- */
+
+typedef struct collected_messages {
+    int count;
+    int32_t last_class;
+    char text[256];
+} collected_messages;
+
+static void collect(int32_t message_class, const char* text, size_t length, void* user)
+{
+    collected_messages* messages = (collected_messages*)user;
+    ++messages->count;
+    messages->last_class = message_class;
+    if (length < sizeof messages->text) {
+        memcpy(messages->text, text, length);
+        messages->text[length] = '\0';
+    }
+}
+
+/* Ends with the library initialized again. */
+static void sends_diagnostics_to_the_host_sink(void)
+{
+    collected_messages messages;
+    tl_command* mute = tl_command_new("AudioHostChanMute", 0);
+    uint8_t bytes[16];
+    size_t size = 0;
+    memset(&messages, 0, sizeof messages);
+    tl_command_set_u8(mute, "HostChannel", 5);
+    tl_command_set_u8(mute, "Mute", 1);
+    CHECK(tl_terminate());
+    CHECK(tl_set_diagnostic_sink(collect, &messages));
+    CHECK(!tl_compile(mute, bytes, sizeof bytes, &size));
+    CHECK(messages.count == 1 && messages.last_class == TL_DIAGNOSTIC_UNCONDITIONAL);
+    CHECK_TEXT(messages.text, "\n<-> ERROR Attempted to Compile command - TarnLink NOT INITIALIZED!\n");
+    CHECK(tl_set_diagnostic_sink(NULL, NULL));
+    CHECK(tl_initialize());
+    tl_command_free(mute);
+}
+
 int main(void)
 {
     if (!tl_initialize()) {
@@ -607,6 +646,7 @@ int main(void)
     refuses_a_host_conduit_as_a_virtual_device();
     answers_capability_questions_of_each_hardware_type();
     asks_with_conditions_and_reads_capability_sets();
+    sends_diagnostics_to_the_host_sink();
     CHECK(tl_terminate());
     if (failures != 0) {
         fprintf(stderr, "%d checks failed\n", failures);
