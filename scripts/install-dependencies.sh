@@ -15,6 +15,9 @@ packages+=(pybind11-dev python3-dev python3-pytest)
 # The Windows build: mingw-w64's C++ compiler and binutils, GoogleTest's
 # sources for it, and Wine to run what it builds.
 packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64)
+# The C interface's MSVC import libraries (llvm-dlltool) and the host built
+# for the MSVC ABI that proves them (clang, lld-link).
+packages+=(llvm-14 clang-14 lld-14)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A DLL imports only system DLLs, the compiler's C++ runtime DLLs and
 # TarnLink's own, and exports only its public interface: names of the TarnLink
-# namespace, none of the library's internals.
+# namespace and the C interface's undecorated tl_ functions, none of the
+# library's internals.
 # Usage: check_dll_tables.sh OBJDUMP DLL
 set -eu
 objdump=$1
@@ -19,7 +20,7 @@ exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p' 
 [ -n "$exports" ] || { echo "$dll exports nothing"; exit 1; }
 # The type information of the standard exception classes that a public
 # exception class derives from travels with it.
-foreign=$(grep -v '8TarnLink' <<<"$exports" | grep -Ev '^_ZT[IS]St[0-9]' || true)
+foreign=$(grep -v '8TarnLink' <<<"$exports" | grep -Ev '^_ZT[IS]St[0-9]' | grep -Ev '^tl_[A-Za-z0-9_]+$' || true)
 [ -z "$foreign" ] || { echo "$dll exports names outside the public interface:"; echo "$foreign"; exit 1; }
 internal=$(grep 'N15TarnLinkPrivate' <<<"$exports" || true)
 [ -z "$internal" ] || { echo "$dll exports internals:"; echo "$internal"; exit 1; }
