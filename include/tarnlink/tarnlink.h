@@ -101,6 +101,10 @@ extern "C" {
 #define TL_FAULT_DELAY 5            ///< The answer comes after the fault's delay.
 /// @}
 
+/// The longest symbol a parameter may be set by; a buffer of
+/// TL_MAX_SYMBOL_LENGTH + 1 bytes holds any symbol and its NUL.
+#define TL_MAX_SYMBOL_LENGTH 254
+
 /// The largest response a host conduit or transmit listener may write: the
 /// capacity of the response buffer the library hands to them.
 #define TL_MAX_PACKET_SIZE 65536
@@ -319,7 +323,8 @@ TL_API int tl_command_param_equals_symbol(const tl_command* command, const char*
 
 /// Compiles command into its packet in buffer; size receives the packet's
 /// length, also when the buffer is too small. 0 when it cannot be compiled
-/// (the message names the status) or does not fit.
+/// (the message names the status) or does not fit. Parameters set by symbol
+/// get the symbol's number written into the command, as in C++.
 TL_API int tl_compile(const tl_command* command, uint8_t* buffer, size_t capacity, size_t* size);
 /// Reads a response packet into command's parameters and status. 1 when it
 /// decompiled.

@@ -18,8 +18,7 @@ constexpr char kUnknownCommand[] = "no command of this name is defined: ";
 constexpr char kNotSetBySymbol[] = "the parameter was not set by a symbol: ";
 constexpr char kNotSet[] = "the parameter is not set: ";
 constexpr char kUnreadableText[] = "the text is not a statement of a command: ";
-// No symbol of a definition is longer than the library takes (254 bytes).
-constexpr std::size_t kSymbolBufferSize = 256;
+constexpr std::size_t kSymbolBufferSize = TL_MAX_SYMBOL_LENGTH + 1;
 
 tl_command* Released(std::unique_ptr<TarnLink::TarnCommand> command) { return HandleOf(*command.release()); }
 } // namespace

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "tarnlink/tarnlink.h"
+#include "tarnlink/tarnlink_net.h"
 #include "tarnlink/tarnlink_virtual.h"
 
 static int failures = 0;
@@ -488,6 +489,18 @@ static void refuses_a_host_conduit_as_a_virtual_device(void)
     tl_conduit_free(conduit);
 }
 
+static void makes_tcp_conduits_of_readable_addresses_only(void)
+{
+    tl_conduit* conduit = tl_tcp_conduit_new("tcp://127.0.0.1:7300");
+    CHECK(conduit != NULL);
+    tl_conduit_free(conduit);
+    CHECK(tl_tcp_conduit_new("udp://127.0.0.1:7300") == NULL);
+    CHECK_TEXT(tl_last_error(), "not an address of a device server (tcp://HOST:PORT): udp://127.0.0.1:7300");
+    CHECK(tl_tcp_conduit_new("tcp://127.0.0.1:70000") == NULL);
+    CHECK(tl_tcp_conduit_new(NULL) == NULL);
+    CHECK_TEXT(tl_last_error(), "a required argument is NULL: url");
+}
+
 /* ---- capability questions of each shipped hardware type ---- */
 
 static void answers_capability_questions_of_each_hardware_type(void)
@@ -644,6 +657,7 @@ int main(void)
     executes_through_a_host_conduit_and_listeners();
     runs_commands_on_a_virtual_device();
     refuses_a_host_conduit_as_a_virtual_device();
+    makes_tcp_conduits_of_readable_addresses_only();
     answers_capability_questions_of_each_hardware_type();
     asks_with_conditions_and_reads_capability_sets();
     sends_diagnostics_to_the_host_sink();
