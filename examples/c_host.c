@@ -86,10 +86,10 @@ static char* read_file(const char* path, size_t* size)
 
 /* One statement of the script: [tarn] send|request NAME {PARAMETER TYPE VALUE} . [;] */
 typedef struct statement {
-    size_t start;      /* its first byte */
-    size_t body;       /* the first byte after the direction word */
-    size_t end;        /* one past its closing '.' */
-    unsigned line;     /* the line it starts on */
+    size_t start;  /* its first byte */
+    size_t body;   /* the first byte after the direction word */
+    size_t end;    /* one past its closing '.' */
+    unsigned line; /* the line it starts on */
     int request;
 } statement;
 

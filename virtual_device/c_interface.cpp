@@ -18,7 +18,8 @@ constexpr char kIndexOutOfRange[] = "index out of range: ";
 
 TarnVirtualDevice& DeviceOf(tl_conduit* device)
 {
-    auto* virtualDevice = dynamic_cast<TarnVirtualDevice*>(reinterpret_cast<TarnLink::TarnConduit*>(NotNull(device, "device")));
+    auto* virtualDevice =
+        dynamic_cast<TarnVirtualDevice*>(reinterpret_cast<TarnLink::TarnConduit*>(NotNull(device, "device")));
     if (virtualDevice == nullptr) {
         Fail(kNotVirtual);
     }

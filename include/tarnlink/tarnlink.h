@@ -68,19 +68,19 @@ extern "C" {
 
 /// @name Outcomes of a command (the numbers of the C++ CommandStatus_t)
 /// @{
-#define TL_STATUS_SUCCESS 0                           ///< The command succeeded.
-#define TL_STATUS_FAIL 1                              ///< The hardware or the library reports a failure.
-#define TL_STATUS_NOT_SUPPORTED 2                     ///< The hardware does not support the command.
-#define TL_STATUS_TRANSMIT_FAILURE 3                  ///< The packet could not be sent.
-#define TL_STATUS_TIME_OUT 4                          ///< No answer came in time.
-#define TL_STATUS_COMMAND_FORMAT_NOT_FOUND 5          ///< No definition of the command is loaded.
-#define TL_STATUS_PACKET_SIZE_ERROR 6                 ///< A packet's length does not match its definition.
-#define TL_STATUS_INVALID_SYMBOLIC_CONSTANT 7         ///< A parameter names a symbol its definition lacks.
-#define TL_STATUS_INVALID_COMMAND_HEADER 8            ///< A packet's command header is damaged.
-#define TL_STATUS_INVALID_TRANSPORT_HEADER 9          ///< A packet's transport header is damaged.
-#define TL_STATUS_INVALID_OPCODE 10                   ///< A packet's opcode is not the command's.
-#define TL_STATUS_COMPILE_MISSING_PARAMETER_DATA 11   ///< A parameter the packet needs is not set.
-#define TL_STATUS_DECOMPILE_MISSING_PARAMETER_DATA 12 ///< A response lacks a parameter's data.
+#define TL_STATUS_SUCCESS 0                            ///< The command succeeded.
+#define TL_STATUS_FAIL 1                               ///< The hardware or the library reports a failure.
+#define TL_STATUS_NOT_SUPPORTED 2                      ///< The hardware does not support the command.
+#define TL_STATUS_TRANSMIT_FAILURE 3                   ///< The packet could not be sent.
+#define TL_STATUS_TIME_OUT 4                           ///< No answer came in time.
+#define TL_STATUS_COMMAND_FORMAT_NOT_FOUND 5           ///< No definition of the command is loaded.
+#define TL_STATUS_PACKET_SIZE_ERROR 6                  ///< A packet's length does not match its definition.
+#define TL_STATUS_INVALID_SYMBOLIC_CONSTANT 7          ///< A parameter names a symbol its definition lacks.
+#define TL_STATUS_INVALID_COMMAND_HEADER 8             ///< A packet's command header is damaged.
+#define TL_STATUS_INVALID_TRANSPORT_HEADER 9           ///< A packet's transport header is damaged.
+#define TL_STATUS_INVALID_OPCODE 10                    ///< A packet's opcode is not the command's.
+#define TL_STATUS_COMPILE_MISSING_PARAMETER_DATA 11    ///< A parameter the packet needs is not set.
+#define TL_STATUS_DECOMPILE_MISSING_PARAMETER_DATA 12  ///< A response lacks a parameter's data.
 #define TL_STATUS_ATTEMPTED_TO_EXECUTE_DIAG_COMMAND 13 ///< A diagnostic command was executed by name.
 /// @}
 
@@ -181,16 +181,16 @@ TL_API int tl_command_name_at(int32_t index, char* buffer, size_t capacity, size
 /// host sets struct_size to sizeof(tl_command_description) before the call,
 /// so that the structure can grow.
 typedef struct tl_command_description {
-    uint32_t struct_size;                  ///< sizeof(tl_command_description), set by the host.
-    int32_t kind;                          ///< TL_KIND_TARN, TL_KIND_DIAG or TL_KIND_META.
-    uint32_t major;                        ///< Tarn: the type code; Diag: the opcode.
-    uint32_t minor;                        ///< Tarn: the minor code.
-    uint32_t function;                     ///< Tarn: the function code.
-    uint32_t opcode;                       ///< Diag: the opcode.
-    uint32_t override_timeout_millisec;    ///< The definition's own time-out; 0 for none.
-    int32_t has_variable_length_data;      ///< 1 when the packet's length varies.
-    int32_t parameter_count;               ///< Parameters, for tl_command_parameter_at.
-    int32_t symbol_count;                  ///< Symbols, for tl_command_symbol_at.
+    uint32_t struct_size;               ///< sizeof(tl_command_description), set by the host.
+    int32_t kind;                       ///< TL_KIND_TARN, TL_KIND_DIAG or TL_KIND_META.
+    uint32_t major;                     ///< Tarn: the type code; Diag: the opcode.
+    uint32_t minor;                     ///< Tarn: the minor code.
+    uint32_t function;                  ///< Tarn: the function code.
+    uint32_t opcode;                    ///< Diag: the opcode.
+    uint32_t override_timeout_millisec; ///< The definition's own time-out; 0 for none.
+    int32_t has_variable_length_data;   ///< 1 when the packet's length varies.
+    int32_t parameter_count;            ///< Parameters, for tl_command_parameter_at.
+    int32_t symbol_count;               ///< Symbols, for tl_command_symbol_at.
 } tl_command_description;
 
 /// Fills description for the named command. 0 for an unknown name or a
@@ -454,7 +454,7 @@ TL_API int tl_conditions_add_symbol(tl_conditions* conditions, const char* comma
 #define TL_CAPS_SIGNATURE_Integer(name) \
     int tl_caps_##name(int32_t* value, const tl_conditions* conditions, int32_t conduit_id)
 /// A string question: the value into buffer, as text is written everywhere.
-#define TL_CAPS_SIGNATURE_String(name)                                                                   \
+#define TL_CAPS_SIGNATURE_String(name)                                                                 \
     int tl_caps_##name(char* buffer, size_t capacity, size_t* length, const tl_conditions* conditions, \
                        int32_t conduit_id)
 /// Declares one question: tl_caps_GetMaxAudioChannels, tl_caps_GetSupportsHD, ...

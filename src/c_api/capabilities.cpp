@@ -93,7 +93,8 @@ Pointer FindQuestion(const char* name, Pointer Question::*kind)
 {
     NotNull(name, "name");
     for (const Question& question : Questions()) {
-        if (question.*kind != nullptr && (std::strcmp(question.function, name) == 0 || std::strcmp(question.key, name) == 0)) {
+        if (question.*kind != nullptr &&
+            (std::strcmp(question.function, name) == 0 || std::strcmp(question.key, name) == 0)) {
             return question.*kind;
         }
     }
@@ -126,13 +127,12 @@ int tl_caps_ask_boolean(const char* name, int* answer, const tl_conditions* cond
 
 int tl_caps_ask_integer(const char* name, int32_t* value, const tl_conditions* conditions, int32_t conduit_id)
 {
-    return Guarded(0, [&] {
-        return AskInteger(FindQuestion(name, &Question::integer), name, value, conditions, conduit_id);
-    });
+    return Guarded(
+        0, [&] { return AskInteger(FindQuestion(name, &Question::integer), name, value, conditions, conduit_id); });
 }
 
-int tl_caps_ask_string(const char* name, char* buffer, size_t capacity, size_t* length,
-                       const tl_conditions* conditions, int32_t conduit_id)
+int tl_caps_ask_string(const char* name, char* buffer, size_t capacity, size_t* length, const tl_conditions* conditions,
+                       int32_t conduit_id)
 {
     return Guarded(0, [&] {
         return AskString(FindQuestion(name, &Question::text), name, buffer, capacity, length, conditions, conduit_id);

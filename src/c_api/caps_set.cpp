@@ -64,8 +64,7 @@ int tl_caps_set_has(const tl_caps_set* caps, const char* property, const tl_cond
         [&] { return SetOf(caps).HasProperty(NotNull(property, "property"), ConditionsOf(conditions)); });
 }
 
-int tl_caps_set_integer(const tl_caps_set* caps, const char* property, int32_t* value,
-                        const tl_conditions* conditions)
+int tl_caps_set_integer(const tl_caps_set* caps, const char* property, int32_t* value, const tl_conditions* conditions)
 {
     return GuardedTruth([&] {
         if (!SetOf(caps).GetPropertyAsInteger(NotNull(property, "property"), NotNull(value, "value"),
@@ -98,8 +97,8 @@ int tl_caps_set_property_count(const tl_caps_set* caps, const tl_conditions* con
     });
 }
 
-int tl_caps_set_property_name_at(const tl_caps_set* caps, size_t index, char* buffer, size_t capacity,
-                                 size_t* length, const tl_conditions* conditions)
+int tl_caps_set_property_name_at(const tl_caps_set* caps, size_t index, char* buffer, size_t capacity, size_t* length,
+                                 const tl_conditions* conditions)
 {
     return GuardedTruth([&] {
         const TarnHWCaps& set = SetOf(caps);

@@ -49,8 +49,8 @@ tl_command* tl_command_new_unnamed(void)
 
 tl_command* tl_command_copy(const tl_command* command)
 {
-    return Guarded<tl_command*>(
-        nullptr, [&] { return Released(std::make_unique<TarnLink::TarnCommand>(CommandOf(command))); });
+    return Guarded<tl_command*>(nullptr,
+                                [&] { return Released(std::make_unique<TarnLink::TarnCommand>(CommandOf(command))); });
 }
 
 void tl_command_free(tl_command* command)

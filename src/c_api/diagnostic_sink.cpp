@@ -53,7 +53,8 @@ int tl_set_diagnostic_sink(tl_diagnostic_sink sink, void* user)
         if (sink == nullptr) {
             TarnLink::TarnCommandFactory::SetDiagnosticSink(nullptr, nullptr);
         } else {
-            TarnLink::TarnCommandFactory::SetDiagnosticSink(&Forward, const_cast<SinkBinding*>(KeptBinding(sink, user)));
+            TarnLink::TarnCommandFactory::SetDiagnosticSink(&Forward,
+                                                            const_cast<SinkBinding*>(KeptBinding(sink, user)));
         }
         return true;
     });

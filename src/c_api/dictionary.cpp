@@ -100,8 +100,7 @@ int tl_command_parameter_at(const char* name, int32_t index, char* buffer, size_
     });
 }
 
-int tl_command_symbol_at(const char* name, int32_t index, char* buffer, size_t capacity, size_t* length,
-                         int32_t* value)
+int tl_command_symbol_at(const char* name, int32_t index, char* buffer, size_t capacity, size_t* length, int32_t* value)
 {
     return GuardedTruth([&] {
         const TarnLink::CommandInfo info = InfoOf(name);

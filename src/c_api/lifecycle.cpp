@@ -8,9 +8,15 @@ using TarnLinkPrivate::CApi::GuardedTruth;
 
 extern "C" {
 
-int tl_initialize(void) { return GuardedTruth([] { return TarnCommandFactory::Initialize(); }); }
+int tl_initialize(void)
+{
+    return GuardedTruth([] { return TarnCommandFactory::Initialize(); });
+}
 
-int tl_terminate(void) { return GuardedTruth([] { return TarnCommandFactory::Terminate(); }); }
+int tl_terminate(void)
+{
+    return GuardedTruth([] { return TarnCommandFactory::Terminate(); });
+}
 
 int tl_set_additional_path(const char* path)
 {

@@ -7,8 +7,7 @@ namespace {
 using namespace TarnLink;
 static_assert(TL_STATUS_SUCCESS == kTLSuccess && TL_STATUS_FAIL == kTLFail &&
                   TL_STATUS_NOT_SUPPORTED == kTLNotSupported && TL_STATUS_TRANSMIT_FAILURE == kTLTransmitFailure &&
-                  TL_STATUS_TIME_OUT == kTLTimeOut &&
-                  TL_STATUS_COMMAND_FORMAT_NOT_FOUND == kTLCommandFormatNotFound &&
+                  TL_STATUS_TIME_OUT == kTLTimeOut && TL_STATUS_COMMAND_FORMAT_NOT_FOUND == kTLCommandFormatNotFound &&
                   TL_STATUS_PACKET_SIZE_ERROR == kTLPacketSizeError &&
                   TL_STATUS_INVALID_SYMBOLIC_CONSTANT == kTLInvalidSymbolicConstant &&
                   TL_STATUS_INVALID_COMMAND_HEADER == kTLInvalidCommandHeader &&

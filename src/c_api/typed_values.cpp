@@ -30,23 +30,23 @@ int ReadTyped(const char* parameter, Read&& read)
 } // namespace
 
 // suffix, C type, the C++ accessors' type name, the C++ type.
-#define TL_TYPED_VALUE(suffix, CType, Id, CppType)                                                     \
-    int tl_command_set_##suffix(tl_command* command, const char* parameter, CType value)               \
-    {                                                                                                  \
-        return GuardedTruth([&] {                                                                      \
+#define TL_TYPED_VALUE(suffix, CType, Id, CppType)                                                         \
+    int tl_command_set_##suffix(tl_command* command, const char* parameter, CType value)                   \
+    {                                                                                                      \
+        return GuardedTruth([&] {                                                                          \
             CommandOf(command).SetParam##Id(NotNull(parameter, "parameter"), static_cast<CppType>(value)); \
-            return true;                                                                               \
-        });                                                                                            \
-    }                                                                                                  \
-    int tl_command_get_##suffix(const tl_command* command, const char* parameter, CType* value)        \
-    {                                                                                                  \
-        return Guarded(0, [&] {                                                                        \
-            NotNull(value, "value");                                                                   \
-            CppType read{};                                                                            \
-            ReadTyped(parameter, [&] { return CommandOf(command).GetParam##Id(parameter, read); });   \
-            *value = static_cast<CType>(read);                                                         \
-            return 1;                                                                                  \
-        });                                                                                            \
+            return true;                                                                                   \
+        });                                                                                                \
+    }                                                                                                      \
+    int tl_command_get_##suffix(const tl_command* command, const char* parameter, CType* value)            \
+    {                                                                                                      \
+        return Guarded(0, [&] {                                                                            \
+            NotNull(value, "value");                                                                       \
+            CppType read{};                                                                                \
+            ReadTyped(parameter, [&] { return CommandOf(command).GetParam##Id(parameter, read); });        \
+            *value = static_cast<CType>(read);                                                             \
+            return 1;                                                                                      \
+        });                                                                                                \
     }
 
 extern "C" {

@@ -11,13 +11,13 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                                                                  \
-    do {                                                                                                  \
-        if (!(condition)) {                                                                               \
+#define CHECK(condition)                                                                                \
+    do {                                                                                                \
+        if (!(condition)) {                                                                             \
             fprintf(stderr, "%s:%d: failed: %s (last error: \"%s\")\n", __FILE__, __LINE__, #condition, \
-                    tl_last_error());                                                                     \
-            ++failures;                                                                                   \
-        }                                                                                                 \
+                    tl_last_error());                                                                   \
+            ++failures;                                                                                 \
+        }                                                                                               \
     } while (0)
 
 #define CHECK_TEXT(actual, expected) CHECK((actual) != NULL && strcmp((actual), (expected)) == 0)
@@ -47,11 +47,13 @@ static void compiles_statements_to_known_packets(void)
         const char* statement;
         packet expected;
     } cases[] = {
-        {0, "AudioHostChanMute HostChannel UINT8 5 Mute SYMBOL AudioHostChan_MuteOn .",
+        {0,
+         "AudioHostChanMute HostChannel UINT8 5 Mute SYMBOL AudioHostChan_MuteOn .",
          {10, {0x0B, 0x0B, 0x00, 0x06, 0x40, 0x2E, 0x00, 0x00, 0x05, 0x01}}},
         {1, "AudioHostChanMute HostChannel UINT8 5 .", {9, {0x0B, 0x0B, 0x00, 0x05, 0x40, 0x2F, 0x00, 0x00, 0x05}}},
         {0, "SampleRate SampleRate SYMBOL SR_48000Hz .", {9, {0x0B, 0x0B, 0x00, 0x05, 0x41, 0x00, 0x00, 0x00, 0x02}}},
-        {0, "AudioHostMonitorChanGain Input UINT8 1 Output UINT8 2 Gain INT32 -600 .",
+        {0,
+         "AudioHostMonitorChanGain Input UINT8 1 Output UINT8 2 Gain INT32 -600 .",
          {14, {0x0B, 0x0B, 0x00, 0x0A, 0x40, 0x30, 0x00, 0x00, 0x01, 0x02, 0xFF, 0xFF, 0xFD, 0xA8}}},
         {1, "HardwareTypeID .", {8, {0x0B, 0x0B, 0x00, 0x04, 0x80, 0x01, 0x00, 0x00}}},
     };
@@ -130,8 +132,7 @@ static void keeps_each_integer_type_exactly(void)
     CHECK(tl_command_set_u32(command, "e", 4294967295u) && tl_command_get_u32(command, "e", &u32) &&
           u32 == 4294967295u);
     CHECK(tl_command_set_i32(command, "f", INT32_MIN) && tl_command_get_i32(command, "f", &i32) && i32 == INT32_MIN);
-    CHECK(tl_command_set_u64(command, "g", UINT64_MAX) && tl_command_get_u64(command, "g", &u64) &&
-          u64 == UINT64_MAX);
+    CHECK(tl_command_set_u64(command, "g", UINT64_MAX) && tl_command_get_u64(command, "g", &u64) && u64 == UINT64_MAX);
     CHECK(tl_command_set_i64(command, "h", INT64_MIN) && tl_command_get_i64(command, "h", &i64) && i64 == INT64_MIN);
 
     /* Another width or signedness is another type: a failure, not an exception. */
@@ -507,7 +508,7 @@ static void answers_capability_questions_of_each_hardware_type(void)
 {
     static const struct {
         const char* hardware_type;
-        const char* subcomponent; /* NULL: none */
+        const char* subcomponent;    /* NULL: none */
         const char* peripheral_name; /* NULL: no value */
         int32_t base_id;             /* -1: no value */
         int32_t max_audio_channels;  /* -1: no value */
