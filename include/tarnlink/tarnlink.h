@@ -252,12 +252,12 @@ TL_API int tl_command_set_status(tl_command* command, int32_t status);
 /// The name of a status ("kTLSuccess" ...), for any number; never NULL.
 TL_API const char* tl_status_name(int32_t status);
 
-/// @name Typed parameter values
-/// tl_command_set_<type>(command, parameter, value) stores value with exactly
-/// that type; tl_command_get_<type>(command, parameter, &value) reads it back
-/// and answers 0 with a message when the parameter is not set or holds
-/// another type. Types: u8, i8, u16, i16, u32, i32, u64, i64.
-/// @{
+// Typed parameter values:
+// tl_command_set_<type>(command, parameter, value) stores value with exactly
+// that type; tl_command_get_<type>(command, parameter, &value) reads it back
+// and answers 0 with a message when the parameter is not set or holds
+// another type. Types: u8, i8, u16, i16, u32, i32, u64, i64.
+
 /// Stores an unsigned 8-bit value.
 TL_API int tl_command_set_u8(tl_command* command, const char* parameter, uint8_t value);
 /// Stores a signed 8-bit value.
@@ -290,7 +290,6 @@ TL_API int tl_command_get_i32(const tl_command* command, const char* parameter, 
 TL_API int tl_command_get_u64(const tl_command* command, const char* parameter, uint64_t* value);
 /// Reads a signed 64-bit value.
 TL_API int tl_command_get_i64(const tl_command* command, const char* parameter, int64_t* value);
-/// @}
 
 /// Sets a parameter by a symbol of its definition; the number is looked up
 /// when the command is compiled.
