@@ -16,7 +16,6 @@ constexpr char kNoOffset[] = "the parameter has no place in the command's packet
 constexpr char kNotExecuted[] = "the command did not execute with success: ";
 constexpr char kExchangeFailed[] = "the exchange failed";
 constexpr char kTraceNotOpened[] = "the trace log could not be opened: ";
-constexpr char kTraceNotClosed[] = "no trace log is open";
 
 std::string StatusText(std::int32_t status) { return tl_status_name(status); }
 } // namespace
@@ -106,12 +105,7 @@ int tl_open_trace_log(const char* path)
 
 int tl_close_trace_log(void)
 {
-    return GuardedTruth([] {
-        if (!TarnCommandFactory::CloseExecutionTraceLogfile()) {
-            Fail(kTraceNotClosed);
-        }
-        return true;
-    });
+    return GuardedTruth([] { return TarnCommandFactory::CloseExecutionTraceLogfile(); });
 }
 
 } // extern "C"

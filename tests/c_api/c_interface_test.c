@@ -3,6 +3,7 @@
  * here; the program's exit status counts the failed checks. */
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tarnlink/tarnlink.h"
@@ -477,6 +478,53 @@ static void runs_commands_on_a_virtual_device(void)
     tl_command_free(request);
 }
 
+static int file_holds(const char* path, const char* text)
+{
+    char content[4096];
+    size_t size;
+    FILE* file = fopen(path, "rb");
+    if (file == NULL) {
+        return 0;
+    }
+    size = fread(content, 1, sizeof content - 1, file);
+    fclose(file);
+    content[size] = '\0';
+    return strstr(content, text) != NULL;
+}
+
+static void writes_the_trace_log_and_the_definition_texts(void)
+{
+    tl_conduit* device = tl_virtual_device_new("StudioBox");
+    tl_command* mute = tl_command_new("AudioHostChanMute", 0);
+    size_t length = 0;
+    char* text;
+
+    CHECK(tl_install_conduit(device, 1));
+    CHECK(tl_open_trace_log("c_trace.log"));
+    tl_command_set_u8(mute, "HostChannel", 5);
+    tl_command_set_u8(mute, "Mute", 1);
+    CHECK(tl_execute(mute));
+    CHECK(tl_close_trace_log());
+    CHECK(file_holds("c_trace.log", "tarn send AudioHostChanMute HostChannel UINT8 5 Mute UINT8 1 . ;"));
+    CHECK(!tl_open_trace_log("no-such-directory/c_trace.log"));
+    CHECK_TEXT(tl_last_error(), "the trace log could not be opened: no-such-directory/c_trace.log");
+
+    CHECK(!tl_header_text("AudioHostChanMute", NULL, 0, &length));
+    text = (char*)malloc(length + 1);
+    CHECK(text != NULL && tl_header_text("AudioHostChanMute", text, length + 1, &length));
+    CHECK(text != NULL && strlen(text) == length && strstr(text, "AudioHostChan_MuteOn") != NULL);
+    free(text);
+    CHECK(!tl_definition_dump("NoSuchCommand", NULL, 0, &length));
+    CHECK_TEXT(tl_last_error(), "no command of this name is defined: NoSuchCommand");
+
+    CHECK(!tl_generate_crcs(NULL));
+    CHECK_TEXT(tl_last_error(), "a required argument is NULL: directory");
+
+    CHECK(tl_remove_conduit(device, 1));
+    tl_conduit_free(device);
+    tl_command_free(mute);
+}
+
 static void refuses_a_host_conduit_as_a_virtual_device(void)
 {
     tl_conduit_callbacks callbacks;
@@ -658,6 +706,7 @@ int main(void)
     executes_through_a_host_conduit_and_listeners();
     runs_commands_on_a_virtual_device();
     refuses_a_host_conduit_as_a_virtual_device();
+    writes_the_trace_log_and_the_definition_texts();
     makes_tcp_conduits_of_readable_addresses_only();
     answers_capability_questions_of_each_hardware_type();
     asks_with_conditions_and_reads_capability_sets();
