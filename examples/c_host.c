@@ -4,11 +4,13 @@
  *
  *     cc -std=c99 c_host.c -ltarnlink_virtual -ltarnlink -o c_host
  *     ./c_host examples/session.tarn
+ *     ./c_host --caps examples/session.tarn     (then a few capability questions)
  *
  * Built with TL_HOST_WITHOUT_CRT defined it needs no C runtime of its own: it
  * declares the few functions it takes from the system's msvcrt.dll and has
  * its own entry point, as a host built for the MSVC ABI without its runtime
- * (see docs/c-api.md). */
+ * (see docs/c-api.md); it then runs the default script and asks the
+ * capabilities as --caps does. */
 
 #include "tarnlink/tarnlink.h"
 #include "tarnlink/tarnlink_virtual.h"
@@ -438,7 +440,29 @@ static int run_statement(tl_conduit* device, const script* in, const statement* 
     return succeeded;
 }
 
-static int run_script(const char* path)
+/* A few capability questions of the detected hardware, one with a condition. */
+static void print_capabilities(void)
+{
+    char name[NAME_CAPACITY];
+    int32_t channels = 0;
+    tl_conditions* at96k = tl_conditions_new();
+    printf("\ncapabilities\n");
+    if (tl_caps_GetPeripheralName(name, sizeof name, NULL, NULL, 0)) {
+        printf("    PeripheralName              %s\n", name);
+    }
+    if (tl_caps_GetMaxAudioChannels(&channels, NULL, 0)) {
+        printf("    MaxAudioChannels            %d\n", (int)channels);
+    }
+    tl_conditions_add_symbol(at96k, "SampleRate", "SampleRate", "SR_96000Hz");
+    if (tl_caps_GetMaxAudioChannels(&channels, at96k, 0)) {
+        printf("    MaxAudioChannels at 96 kHz  %d\n", (int)channels);
+    }
+    tl_conditions_free(at96k);
+    printf("    SupportsHD                  %s\n", tl_caps_GetSupportsHD(NULL, 0) ? "true" : "false");
+    printf("    SupportsHardwareDVCodec     %s\n", tl_caps_GetSupportsHardwareDVCodec(NULL, 0) ? "true" : "false");
+}
+
+static int run_script(const char* path, int ask_capabilities)
 {
     script in;
     statement next;
@@ -471,6 +495,9 @@ static int run_script(const char* path)
     }
     printf("\n%u %s, %u succeeded, %u failed\n", executed, executed == 1 ? "command" : "commands", executed - failed,
            failed);
+    if (ask_capabilities) {
+        print_capabilities();
+    }
     tl_command_free(command);
     tl_remove_conduit(device, 1);
     tl_conduit_free(device);
@@ -481,27 +508,33 @@ static int run_script(const char* path)
     return failed > 0 || malformed;
 }
 
-static int run(const char* path)
+static int run(const char* path, int ask_capabilities)
 {
     int result;
     if (!tl_initialize()) {
         report_error(tl_last_error());
         return 1;
     }
-    result = run_script(path);
+    result = run_script(path, ask_capabilities);
     tl_terminate();
     return result;
 }
 
 #if defined(TL_HOST_WITHOUT_CRT)
 /* The entry point of a program linked without a C runtime: it runs the
- * default script from the current directory. */
+ * default script from the current directory and asks the capabilities. */
 void host_start(void)
 {
-    const int result = run(DEFAULT_SCRIPT);
+    const int result = run(DEFAULT_SCRIPT, 1);
     fflush(NULL);
     ExitProcess((unsigned)result);
 }
 #else
-int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : DEFAULT_SCRIPT); }
+/* c_host [--caps] [SCRIPT]: --caps asks a few capability questions after the session. */
+int main(int argc, char** argv)
+{
+    const int ask_capabilities = argc > 1 && strcmp(argv[1], "--caps") == 0;
+    const int script = 1 + ask_capabilities;
+    return run(argc > script ? argv[script] : DEFAULT_SCRIPT, ask_capabilities);
+}
 #endif
