@@ -3,7 +3,7 @@
 
 /// @file tarnlink_net.h
 /// @brief The C interface of the network library, tarnlink_net: a conduit to
-/// a device server over TCP.
+/// a device server over TCP, and the device server.
 ///
 ///     tl_conduit* box = tl_tcp_conduit_new("tcp://127.0.0.1:7300");
 ///     tl_install_conduit(box, 1);
@@ -13,7 +13,9 @@
 ///     tl_conduit_free(box);
 ///
 /// The conventions are those of tarnlink.h. A TCP conduit is safe to use from
-/// several threads; it carries one exchange at a time.
+/// several threads; it carries one exchange at a time. A device server calls
+/// the served conduit from one thread of its own, one packet at a time; its
+/// functions are safe to call from several threads.
 
 #include "tarnlink/tarnlink.h"
 
@@ -37,6 +39,25 @@ extern "C" {
 /// It connects on its first packet. NULL with a message for an address that
 /// cannot be read. Free it with tl_conduit_free once it is removed.
 TL_NET_API tl_conduit* tl_tcp_conduit_new(const char* url);
+
+/// A device server: offers one conduit (a virtual device, or the host's own
+/// conduit to real hardware) to TCP connections, on threads of its own.
+typedef struct tl_device_server tl_device_server;
+
+/// A server of device at address ("127.0.0.1:0": the loopback address and any
+/// free port; NULL: "127.0.0.1:7300"). device must outlive the server. NULL
+/// with a message for an address that cannot be read. Free it with
+/// tl_device_server_free.
+TL_NET_API tl_device_server* tl_device_server_new(tl_conduit* device, const char* address);
+/// Starts listening and serving; 0 with a message when the address cannot be
+/// bound. A running server stays as it is.
+TL_NET_API int tl_device_server_start(tl_device_server* server);
+/// Closes the listener and every connection.
+TL_NET_API int tl_device_server_stop(tl_device_server* server);
+/// The port listened on (the one chosen for port 0); 0 when not running or for NULL.
+TL_NET_API uint16_t tl_device_server_port(const tl_device_server* server);
+/// Stops and frees a server; NULL is ignored.
+TL_NET_API void tl_device_server_free(tl_device_server* server);
 
 #ifdef __cplusplus
 }

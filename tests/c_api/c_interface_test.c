@@ -550,6 +550,47 @@ static void makes_tcp_conduits_of_readable_addresses_only(void)
     CHECK_TEXT(tl_last_error(), "a required argument is NULL: url");
 }
 
+static void runs_commands_over_the_network(void)
+{
+    tl_conduit* box = tl_virtual_device_new("StudioBox");
+    tl_device_server* server = tl_device_server_new(box, "127.0.0.1:0");
+    tl_conduit* connection;
+    tl_command* send = tl_command_new("AudioHostChanMute", 0);
+    tl_command* request = tl_command_new("AudioHostChanMute", 1);
+    char url[64];
+    uint8_t mute = 0;
+    char name[64];
+
+    CHECK(server != NULL && tl_device_server_start(server));
+    sprintf(url, "tcp://127.0.0.1:%u", (unsigned)tl_device_server_port(server));
+    connection = tl_tcp_conduit_new(url);
+    CHECK(tl_install_conduit(connection, 1));
+    CHECK(tl_override_conduit(connection));
+    CHECK(tl_caps_GetPeripheralName(name, sizeof name, NULL, NULL, 0));
+    CHECK_TEXT(name, "Studio Box");
+    tl_command_set_u8(send, "HostChannel", 3);
+    tl_command_set_symbol(send, "Mute", "AudioHostChan_MuteOn");
+    CHECK(tl_execute(send));
+    tl_command_set_u8(request, "HostChannel", 3);
+    CHECK(tl_execute(request));
+    CHECK(tl_command_get_u8(request, "Mute", &mute) && mute == 1);
+
+    /* Without the server the exchange fails with a status, not a crash. */
+    CHECK(tl_device_server_stop(server));
+    CHECK(!tl_execute(request));
+    CHECK(tl_command_status(request) != TL_STATUS_SUCCESS);
+
+    CHECK(tl_device_server_new(box, "no port") == NULL);
+    CHECK_TEXT(tl_last_error(), "not an address to listen on (HOST:PORT): no port");
+
+    CHECK(tl_remove_conduit(connection, 1));
+    tl_conduit_free(connection);
+    tl_device_server_free(server);
+    tl_conduit_free(box);
+    tl_command_free(send);
+    tl_command_free(request);
+}
+
 /* ---- capability questions of each shipped hardware type ---- */
 
 static void answers_capability_questions_of_each_hardware_type(void)
@@ -708,6 +749,7 @@ int main(void)
     refuses_a_host_conduit_as_a_virtual_device();
     writes_the_trace_log_and_the_definition_texts();
     makes_tcp_conduits_of_readable_addresses_only();
+    runs_commands_over_the_network();
     answers_capability_questions_of_each_hardware_type();
     asks_with_conditions_and_reads_capability_sets();
     sends_diagnostics_to_the_host_sink();
