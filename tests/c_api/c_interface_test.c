@@ -325,6 +325,7 @@ typedef struct watcher {
     int transmitting;
     int executed;
     int stop;
+    int answer; /* answer in the hardware's place: Mute 0 for channel 5 */
 } watcher;
 
 static void watch_compiled(void* user, tl_command* command, int* proceed, int* succeed_if_stopped)
@@ -342,15 +343,18 @@ static void watch_transmitting(void* user, tl_command* command, const uint8_t* r
                                uint8_t* response, size_t capacity, size_t* response_size, int* proceed,
                                int* use_response)
 {
+    static const uint8_t unmuted[] = {0x0B, 0x0B, 0x00, 0x06, 0x40, 0x2F, 0x00, 0x00, 0x05, 0x00};
+    watcher* watch = (watcher*)user;
     (void)command;
     (void)request;
     (void)request_size;
-    (void)response;
-    (void)capacity;
-    (void)response_size;
-    (void)proceed;
-    (void)use_response;
-    ++((watcher*)user)->transmitting;
+    ++watch->transmitting;
+    if (watch->answer && capacity >= sizeof unmuted) {
+        memcpy(response, unmuted, sizeof unmuted);
+        *response_size = sizeof unmuted;
+        *proceed = 0;
+        *use_response = 1;
+    }
 }
 
 static void watch_executed(void* user, tl_command* command)
@@ -413,6 +417,13 @@ static void executes_through_a_host_conduit_and_listeners(void)
     CHECK(box.transmits == 1 && watch.compiled == 2);
     watch.stop = 0;
 
+    /* A transmit listener that answers in the hardware's place: nothing is sent. */
+    watch.answer = 1;
+    CHECK(tl_execute(request));
+    CHECK(tl_command_get_u8(request, "Mute", &mute) && mute == 0);
+    CHECK(box.transmits == 1 && watch.transmitting == 2);
+    watch.answer = 0;
+
     /* A conduit that gets no answer: a failure with the status in the message. */
     box.answer = 0;
     CHECK(!tl_execute(request));
@@ -423,7 +434,7 @@ static void executes_through_a_host_conduit_and_listeners(void)
     box.answer = 1;
     CHECK(tl_execute(request));
     /* Unchanged since the failed execution: the stopped one was never executed. */
-    CHECK(watch.compiled == 3 && watch.transmitting == 2 && watch.executed == 2);
+    CHECK(watch.compiled == 4 && watch.transmitting == 3 && watch.executed == 3);
 
     CHECK(tl_remove_conduit(conduit, 7));
     CHECK(tl_current_conduit() == NULL && tl_conduit_count() == 0);
