@@ -11,6 +11,7 @@
 #include "tarnlink/TarnDictionary.h"
 #include "tarnlink/TarnHWCaps.h"
 #include "tarnlink/TarnHWCapsQueries.h"
+#include "tarnlink/TarnLimits.h"
 #include "tarnlink/TarnHostInterfaces.h"
 
 #endif

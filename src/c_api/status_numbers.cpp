@@ -1,6 +1,7 @@
-// The C status numbers are the C++ ones.
+// The C status numbers and limits are the C++ ones.
 
 #include "tarnlink/TarnCommand.h"
+#include "tarnlink/TarnLimits.h"
 #include "tarnlink/tarnlink.h"
 
 namespace {
@@ -17,4 +18,5 @@ static_assert(TL_STATUS_SUCCESS == kTLSuccess && TL_STATUS_FAIL == kTLFail &&
                   TL_STATUS_DECOMPILE_MISSING_PARAMETER_DATA == kTLDecompileMissingParameterData &&
                   TL_STATUS_ATTEMPTED_TO_EXECUTE_DIAG_COMMAND == kTLAttemptedToExecuteDiagCommand,
               "the C status numbers differ from CommandStatus_t");
+static_assert(TL_MAX_SYMBOL_LENGTH == kMaxSymbolLength, "the C longest symbol differs from kMaxSymbolLength");
 } // namespace

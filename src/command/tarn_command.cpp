@@ -9,6 +9,7 @@
 #include "command/command_state.h"
 #include "dictionary/parameter_type.h"
 #include "tarnlink/TarnCommand.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace TarnLink {
 
@@ -17,7 +18,6 @@ using TarnLinkPrivate::ParameterValue;
 
 namespace {
 constexpr char kBogusStatusText[] = "BOGUS_TL_STATUS";
-constexpr std::size_t kLongestSymbol = 254;
 
 // A missing parameter gives false, another stored type throws bad_variant_cast.
 template <class T>
@@ -138,7 +138,7 @@ void TarnCommand::SetParamBySymbol(const char* name, const char* symbol)
         return;
     }
     const std::size_t length = std::strlen(symbol);
-    if (length == 0 || length > kLongestSymbol) {
+    if (length == 0 || length > TarnLink::kMaxSymbolLength) {
         return;
     }
     if (ParameterValue* slot = SlotToSet(*state_, name)) {

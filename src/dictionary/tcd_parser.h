@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "dictionary/statement_words.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace TarnLinkPrivate {
 
-// Longest statement a definition file may hold, its ";" not counted.
-constexpr std::size_t kMaxStatementLength = 8191;
+using TarnLink::kMaxStatementLength;
 
 // Parses every statement of one file into the registry. True when the file
 // was read to its end (or to an empty statement) with no failed definition;

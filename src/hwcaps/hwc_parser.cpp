@@ -10,6 +10,7 @@
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/statement_texts.h"
+#include "tarnlink/TarnLimits.h"
 #include "dictionary/statement_words.h"
 
 namespace TarnLinkPrivate {
@@ -40,8 +41,6 @@ constexpr char kString[] = "STRING";
 constexpr char kRange[] = "Range";
 constexpr char kSymbolList[] = "Symbol";
 
-// A statement may hold at most this many characters before its semicolon.
-constexpr std::size_t kStatementLimit = 8191;
 
 class HWCParser {
 public:
@@ -106,7 +105,7 @@ bool HWCParser::Parse(std::istream& input)
 bool HWCParser::NextStatement(StatementTexts& statements, std::string_view& statement)
 {
     const bool closed = statements.Next(statement);
-    if ((closed ? statement : statements.Rest()).size() > kStatementLimit) {
+    if ((closed ? statement : statements.Rest()).size() > TarnLink::kMaxStatementLength) {
         ErrorMessage(kStatementTooLong, fileName_);
         result_ = false;
         return false;
