@@ -28,6 +28,16 @@ else()
   set(run_minimal_host FALSE)
 endif()
 
+# Runs a build of the minimal host, where it can run, and checks its answer.
+function(check_minimal_host program)
+  if(run_minimal_host)
+    run_step("Running ${program}" "${program}")
+    if(NOT step_output MATCHES "${minimal_host_success}")
+      fail_check("Unexpected output of ${program}: ${step_output}")
+    endif()
+  endif()
+endfunction()
+
 function(configure_consumer build_dir component_list)
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER_SOURCE}" -B "${build_dir}" -G "${GENERATOR}"
                           "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_PREFIX_PATH=${prefix}"
@@ -53,12 +63,7 @@ run_step("Running the consumer" "${consumer_build}/tarnlink_consumer" ${DEFINITI
 if(NOT step_output MATCHES "TarnLink consumer: [1-9][0-9]* commands")
   fail_check("Unexpected consumer output: ${step_output}")
 endif()
-if(run_minimal_host)
-  run_step("Running the minimal host" "${consumer_build}/minimal_host")
-  if(NOT step_output MATCHES "${minimal_host_success}")
-    fail_check("Unexpected minimal host output: ${step_output}")
-  endif()
-endif()
+check_minimal_host("${consumer_build}/minimal_host")
 # A component the package does not have fails the host's configuration, naming it.
 configure_consumer("${WORK_DIR}/consumer_unknown_component" "${components};frobnicator")
 if(configure_result EQUAL 0 OR NOT configure_output MATCHES "TarnLink has no component frobnicator")
@@ -105,12 +110,7 @@ if(PKG_CONFIG)
     run_step("Building the minimal host with pkg-config flags"
              "${CXX_COMPILER}" -std=c++17 ${sanitize_list} "${EXAMPLES_DIR}/minimal_host.cpp" ${virtual_list}
              "-Wl,-rpath,${library_dir}" -o "${WORK_DIR}/pkg_config_minimal_host")
-    if(run_minimal_host)
-      run_step("Running the pkg-config minimal host" "${WORK_DIR}/pkg_config_minimal_host")
-      if(NOT step_output MATCHES "${minimal_host_success}")
-        fail_check("Unexpected minimal host output: ${step_output}")
-      endif()
-    endif()
+    check_minimal_host("${WORK_DIR}/pkg_config_minimal_host")
   endif()
 endif()
 
