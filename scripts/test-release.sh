@@ -37,6 +37,7 @@ expect_output() {
   local description=$1 pattern=$2 output
   shift 2
   output=$("$@" 2>&1) || fail "$description: exit status $? from $*:"$'\n'"$output"
+  output=${output//$'\r'/} # Windows programs end their lines with CR LF
   grep -Eq "$pattern" <<<"$output" || fail "$description: no line matches '$pattern' in:"$'\n'"$output"
   echo "ok: $description"
 }
