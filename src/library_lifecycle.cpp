@@ -7,7 +7,7 @@
 
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/tcd_file_processor.h"
 #include "runtime/conduit_registry.h"
 #include "runtime/trace_log.h"

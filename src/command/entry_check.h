@@ -6,7 +6,7 @@
 #include "dictionary/command_format.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 
 namespace TarnLinkPrivate {
 
