@@ -4,6 +4,7 @@
 // The whole public interface of the library; each header says which of its
 // operations may run on several threads at once.
 
+#include "tarnlink/TarnBasicConduit.h"
 #include "tarnlink/TarnCommand.h"
 #include "tarnlink/TarnCommandByteCode.h"
 #include "tarnlink/TarnCommandFactory.h"
@@ -13,5 +14,7 @@
 #include "tarnlink/TarnHWCapsQueries.h"
 #include "tarnlink/TarnLimits.h"
 #include "tarnlink/TarnHostInterfaces.h"
+#include "tarnlink/TarnScopedConduit.h"
+#include "tarnlink/TarnScopedListener.h"
 
 #endif
