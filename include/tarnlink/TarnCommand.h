@@ -45,7 +45,7 @@ namespace VariantImpl {
 
 /// Thrown when a value is read or written as a type other than the one it holds: by TarnCommand's typed getters
 /// (GetParamUInt8 of a value set with SetParamInt32, GetParamByteStream of an integer, ...), by
-/// TarnCommandFactory::CompileTarnByteCode and both forms of compiling inside TarnCommandFactory::Execute for a
+/// TarnCommandFactory::CompileTarnByteCode and TarnCommandFactory::Execute(TarnCommand&) for a
 /// parameter set with a setter of another width or signedness than its definition's type, and by variant_cast of a
 /// Variant.
 class TARNLINK_API bad_variant_cast : public std::bad_cast {
