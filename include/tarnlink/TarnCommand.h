@@ -14,28 +14,60 @@
 
 #include "tarnlink/TarnExport.h"
 
+/// @file TarnCommand.h
+/// The host's handle on one hardware command (TarnLink::TarnCommand), its
+/// outcome (TarnLink::CommandStatus_t) and the exact-type value holder the
+/// values are kept in.
+///
+/// @code
+/// TarnLink::TarnCommand mute("AudioHostChanMute");
+/// mute.SetParamUInt8("HostChannel", 5);
+/// mute.SetParamBySymbol("Mute", "AudioHostChan_MuteOn");
+/// if (!TarnLink::TarnCommandFactory::Execute(mute)) {
+///     std::printf("failed: %s\n", mute.GetStatusAsStringConstant());
+/// }
+/// @endcode
+///
+/// Thread safety: see TarnLink::TarnCommand.
+
 namespace TarnLinkPrivate {
 class CommandState;
 } // namespace TarnLinkPrivate
 
 namespace TarnLink {
 
-// Outcome of a command. The numbers are part of the interface: hosts store and
-// compare them.
+/// Outcome of a command. The numbers are part of the interface: hosts store and
+/// compare them. Only kTLSuccess is success.
 enum CommandStatus_t : std::int32_t {
+    /// The command succeeded (status byte 0x00 of the answer).
     kTLSuccess = 0,
+    /// The hardware reported failure (status byte 0x01 or an unknown one), or the library refused the command
+    /// (not initialized, a meta command compiled, a meta transfer that failed, a compile listener's stop).
     kTLFail,
+    /// The hardware does not support the command (status byte 0x02).
     kTLNotSupported,
+    /// The packet was not carried (status byte 0xF0, or Transmit false with a success answer).
     kTLTransmitFailure,
+    /// No answer came in time (status byte 0xFF).
     kTLTimeOut,
+    /// No definition of the command's name is loaded.
     kTLCommandFormatNotFound,
+    /// The packet would exceed 2048 bytes or a byte stream is missing, or a response is shorter than 8 bytes.
     kTLPacketSizeError,
+    /// A parameter is set by a symbol its definition lacks or one longer than kMaxSymbolLength, or a byte stream
+    /// is set by a symbol.
     kTLInvalidSymbolicConstant,
+    /// The command's header cannot be written.
     kTLInvalidCommandHeader,
+    /// A response lacks the transport mark 0x0B 0x0B or its length field is below 4.
     kTLInvalidTransportHeader,
+    /// A diagnostic response is shorter than its 36-byte header.
     kTLInvalidOpcode,
+    /// A parameter the packet carries is not set, or a byte stream is empty.
     kTLCompileMissingParameterData,
+    /// A response ends before all the parameters it must carry.
     kTLDecompileMissingParameterData,
+    /// Diagnostic commands can be compiled but never executed.
     kTLAttemptedToExecuteDiagCommand
 };
 
