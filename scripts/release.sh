@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes a release into dist/: the Debian packages (preset release, cpack), the
 # Python wheel (made from the same build), the Windows x64 archive (from the
-# windows preset's build, which scripts/test-windows.sh leaves behind) and,
-# where scripts/docs.sh exists, the API reference. Build trees that exist are
-# reused. scripts/test-release.sh installs and uses each of them.
+# windows preset's build, which scripts/test-windows.sh leaves behind) and the
+# API reference (scripts/docs.sh). Build trees that exist are reused.
+# scripts/test-release.sh installs and uses each of them.
 #   scripts/release.sh [debian|wheel|windows|reference]...   (none: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,10 +45,13 @@ make_windows_archive() {
 }
 
 make_reference() {
-  if [ -x scripts/docs.sh ]; then
-    echo "=== API reference ==="
-    scripts/docs.sh "dist/tarnlink-${version}-reference"
-  fi
+  echo "=== API reference ==="
+  local reference=tarnlink-${version}-reference
+  rm -rf build/docs "build/reference-archive" "dist/${reference}.zip"
+  scripts/docs.sh "$PWD/build/docs"
+  mkdir -p build/reference-archive
+  cp -r build/docs/html "build/reference-archive/${reference}"
+  (cd build/reference-archive && zip -qr "../../dist/${reference}.zip" "${reference}")
 }
 
 parts=("$@")
