@@ -3,9 +3,9 @@
 libraries, placed beside the module, which finds them there through its
 relative RPATH).
 
-TARNLINK_BUILD_DIR names a configured and built tree to install from (the
-release preset's); without it a Release tree is configured and built in
-build/wheel.
+TARNLINK_BUILD_DIR names a configured and built tree to install from;
+without it the release preset's tree, build/release, is configured and built
+(only what changed is rebuilt).
 """
 
 import os
@@ -30,18 +30,16 @@ def project_version():
 
 
 def run(*command):
-    subprocess.run([str(part) for part in command], check=True)
+    subprocess.run([str(part) for part in command], cwd=SOURCE_DIR, check=True)
 
 
 def cmake_build_dir():
     configured = os.environ.get("TARNLINK_BUILD_DIR")
     if configured:
         return pathlib.Path(configured).resolve()
-    build_dir = SOURCE_DIR / "build" / "wheel"
-    run("cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-        "-DTARNLINK_BUILD_TESTS=OFF", f"-DPython_EXECUTABLE={sys.executable}")
-    run("cmake", "--build", build_dir)
-    return build_dir
+    run("cmake", "--preset", "release")
+    run("cmake", "--build", "--preset", "release")
+    return SOURCE_DIR / "build" / "release"
 
 
 def cache_value(build_dir, name):
@@ -75,9 +73,11 @@ class BuildFromCMake(build_ext):
         module_tree = staging / cache_value(build_dir, "TARNLINK_PYTHON_INSTALL_DIR")
         modules = extension_modules(module_tree)
         if len(modules) != 1:
-            raise RuntimeError(f"expected one module built for this interpreter in {module_tree}, found {modules}")
+            raise RuntimeError(f"{build_dir} has no module built for {sys.executable} in {module_tree}: {modules}")
+        # Only this install goes into the wheel, not what an earlier one left.
         target = pathlib.Path(self.build_lib)
-        shutil.copytree(module_tree, target, dirs_exist_ok=True)
+        shutil.rmtree(target, ignore_errors=True)
+        shutil.copytree(module_tree, target)
         module_dir = target / modules[0].parent.relative_to(module_tree)
         # Zip files hold no links: each library goes in once, under the name
         # its users ask for (the SONAME link of the install).

@@ -30,7 +30,7 @@ make_wheel() {
   release_build
   rm -f dist/*.whl
   # Debian's interpreter: the one the module is built for, with setuptools and wheel.
-  TARNLINK_BUILD_DIR=build/release /usr/bin/python3 -m build --wheel --no-isolation --outdir dist .
+  /usr/bin/python3 -m build --wheel --no-isolation --outdir dist .
 }
 
 make_windows_archive() {
