@@ -141,6 +141,9 @@ bool InitializeLibrary()
         return false;
     }
     VerboseMessage(kInitializing);
+    // A capability question asked before now made a manager that found no
+    // sets; detection starts afresh once the sets are loaded.
+    HWCapsManager::Destroy();
     if (!LoadEverything()) {
         ErrorMessage(kInitializeFailed);
         ReleasePartialLoad();
