@@ -16,7 +16,7 @@
 #include "command/full_decompilation.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/command_format.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/packet_plan.h"
 #include "wire/big_endian.h"
 #include "wire/wire_format.h"

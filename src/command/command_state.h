@@ -21,7 +21,7 @@
 #include "command/state_pointer.h"
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/name_bytes.h"
+#include "names/name_bytes.h"
 #include "tarnlink/TarnCommand.h"
 
 namespace TarnLinkPrivate {

@@ -250,7 +250,7 @@ bool CompileWithChecks(const CommandState& command, ByteCodeState& packet, std::
                        CommandStatus_t* status)
 {
     const CommandFormat* definition = command.Definition();
-    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand})) {
+    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand}, status)) {
         return false;
     }
     packet.length = 0; // empty until a packet is complete

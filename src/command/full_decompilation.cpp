@@ -178,7 +178,7 @@ private:
 bool DecompileWithChecks(CommandState& command, const ByteCodeState& response, CommandStatus_t* status, bool lenient)
 {
     const CommandFormat* definition = command.Definition();
-    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand})) {
+    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand}, status)) {
         return false;
     }
     Decompilation decompilation(command, definition, status);

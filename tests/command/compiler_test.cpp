@@ -154,6 +154,14 @@ TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
              c.SetParamBySymbol("Mute", "SR_48000Hz");
          },
          TarnLink::kTLInvalidSymbolicConstant},
+        // The symbol replaces the earlier value, which must not go out.
+        {"symbol longer than the longest after an integer", "AudioHostChanMute", true,
+         [](TarnCommand& c) {
+             c.SetParamUInt8("HostChannel", 5);
+             c.SetParamUInt8("Mute", 0);
+             c.SetParamBySymbol("Mute", std::string(255, 'M').c_str());
+         },
+         TarnLink::kTLInvalidSymbolicConstant},
         {"byte stream set by symbol", "TestWide", true,
          [](TarnCommand& c) {
              c.SetParamInt64("Wide", 1);
@@ -223,15 +231,16 @@ TEST_F(CompilerTest, WronglyTypedValueThrowsToTheCaller)
                  TarnLink::VariantImpl::bad_variant_cast);
 }
 
-TEST_F(CompilerTest, MetaCommandIsRefusedWithByteCodeUntouched)
+// A refusal never reads as success: the status says kTLFail.
+TEST_F(CompilerTest, MetaCommandIsRefusedWithAFailingStatusAndByteCodeUntouched)
 {
     TarnCommand command("LutUpload");
     TarnCommandByteCode byteCode;
     byteCode.SetSucceeded();
-    CommandStatus_t status = TarnLink::kTLFail;
+    CommandStatus_t status = TarnLink::kTLTimeOut;
     CoutCapture output;
     EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &status));
-    EXPECT_EQ(status, TarnLink::kTLSuccess);
+    EXPECT_EQ(status, TarnLink::kTLFail);
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 8u);
     EXPECT_EQ(output.Text(), "\n<-> ERROR Attempted to Compile a MetaCommand - MetaCommands can only be Execute(d)!\n");
 }
@@ -423,16 +432,18 @@ TEST_F(CompilerTest, ParameterOffsets)
     EXPECT_EQ(output.Text(), "\nCommand format not found - command name : Nope");
 }
 
-TEST(CompilerWithoutLibraryTest, RefusesBeforeInitialize)
+TEST(CompilerWithoutLibraryTest, RefusesBeforeInitializeWithAFailingStatus)
 {
     TarnCommand command("AudioHostChanMute");
     TarnCommandByteCode byteCode;
     byteCode.SetSucceeded();
-    CommandStatus_t status = TarnLink::kTLFail;
+    CommandStatus_t compileStatus = TarnLink::kTLTimeOut;
+    CommandStatus_t decompileStatus = TarnLink::kTLTimeOut;
     CoutCapture output;
-    EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &status));
-    EXPECT_FALSE(TarnCommandFactory::DecompileTarnByteCode(command, byteCode, &status, false));
-    EXPECT_EQ(status, TarnLink::kTLSuccess);
+    EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &compileStatus));
+    EXPECT_FALSE(TarnCommandFactory::DecompileTarnByteCode(command, byteCode, &decompileStatus, false));
+    EXPECT_EQ(compileStatus, TarnLink::kTLFail);
+    EXPECT_EQ(decompileStatus, TarnLink::kTLFail);
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 8u);
     EXPECT_EQ(output.Text(), "\n<-> ERROR Attempted to Compile command - TarnLink NOT INITIALIZED!\n"
                              "\n<-> ERROR Attempted to Decompile bytecode - TarnLink NOT INITIALIZED!\n");

@@ -262,6 +262,7 @@ TEST_F(DecompilerTest, MetaCommandIsRefused)
     CoutCapture output;
     EXPECT_FALSE(Decompile(command, {0x0B, 0x0B, 0x00, 0x04, 0x40, 0x2E, 0x00, 0x00}));
     EXPECT_EQ(command.GetStatus(), TarnLink::kTLTimeOut);
+    EXPECT_EQ(status_, TarnLink::kTLFail);
     EXPECT_EQ(output.Text(),
               "\n<-> ERROR Attempted to Decompile a MetaCommand - MetaCommands can only be Execute(d)!\n");
 }

@@ -1,5 +1,5 @@
-#ifndef TARNLINK_RUNTIME_CRC_CALCULATOR_H
-#define TARNLINK_RUNTIME_CRC_CALCULATOR_H
+#ifndef TARNLINK_CRC_CRC_CALCULATOR_H
+#define TARNLINK_CRC_CRC_CALCULATOR_H
 
 // CRC-32 of the IEEE 802.3 kind (reflected polynomial 0xEDB88320), as the
 // definition file trailers carry it.

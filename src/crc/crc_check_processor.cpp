@@ -1,4 +1,4 @@
-#include "runtime/crc_file_processors.h"
+#include "crc/crc_file_processors.h"
 
 #include <cctype>
 #include <istream>

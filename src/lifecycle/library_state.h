@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_LIBRARY_STATE_H
-#define TARNLINK_DICTIONARY_LIBRARY_STATE_H
+#ifndef TARNLINK_LIFECYCLE_LIBRARY_STATE_H
+#define TARNLINK_LIFECYCLE_LIBRARY_STATE_H
 
 // The process-wide state of the library's life: how often it was
 // initialized, whether it shut down cleanly, and the host's further directory

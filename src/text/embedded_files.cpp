@@ -1,7 +1,10 @@
 // The definition and capability files carried inside the library.
 
-#include "dictionary/embedded_text_stream.h"
-#include "dictionary/tcd_file_processor.h"
+#include "text/embedded_files.h"
+
+#include <istream>
+
+#include "text/embedded_text_stream.h"
 #include "platform/platform.h"
 #include "platform/process_wide.h"
 

@@ -1,4 +1,4 @@
-#include "dictionary/statement_texts.h"
+#include "text/statement_texts.h"
 
 #include <istream>
 

@@ -1,4 +1,4 @@
-#include "runtime/command_queries.h"
+#include "command/command_queries.h"
 
 #include <cstring>
 #include <ostream>

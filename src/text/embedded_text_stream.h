@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_EMBEDDED_TEXT_STREAM_H
-#define TARNLINK_DICTIONARY_EMBEDDED_TEXT_STREAM_H
+#ifndef TARNLINK_TEXT_EMBEDDED_TEXT_STREAM_H
+#define TARNLINK_TEXT_EMBEDDED_TEXT_STREAM_H
 
 // An input stream over the text of an embedded item: the item's bytes, read
 // where the library carries them, then one added blank. Start-up reads every

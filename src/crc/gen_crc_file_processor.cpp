@@ -1,4 +1,4 @@
-#include "runtime/crc_file_processors.h"
+#include "crc/crc_file_processors.h"
 
 #include <istream>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "dictionary/embedded_text_stream.h"
+#include "text/embedded_text_stream.h"
 
 namespace TarnLinkPrivate {
 

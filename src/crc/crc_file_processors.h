@@ -1,5 +1,5 @@
-#ifndef TARNLINK_RUNTIME_CRC_FILE_PROCESSORS_H
-#define TARNLINK_RUNTIME_CRC_FILE_PROCESSORS_H
+#ifndef TARNLINK_CRC_CRC_FILE_PROCESSORS_H
+#define TARNLINK_CRC_CRC_FILE_PROCESSORS_H
 
 // The two checksum tasks over definition files: stamping a trailer
 // "\n#$ <crc> $ " onto each file, and checking the last such trailer.
@@ -7,7 +7,7 @@
 #include <iosfwd>
 
 #include "dictionary/tcd_file_processor.h"
-#include "runtime/crc_calculator.h"
+#include "crc/crc_calculator.h"
 
 namespace TarnLinkPrivate {
 

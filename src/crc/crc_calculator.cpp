@@ -1,4 +1,4 @@
-#include "runtime/crc_calculator.h"
+#include "crc/crc_calculator.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
-#include "runtime/definition_crc.h"
+#include "crc/definition_crc.h"
 
 #include <exception>
 #include <ostream>
 
 #include "diagnostics/diagnostics.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/tcd_file_processor.h"
-#include "runtime/crc_file_processors.h"
+#include "crc/crc_file_processors.h"
 
 namespace TarnLinkPrivate {
 

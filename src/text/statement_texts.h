@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_STATEMENT_TEXTS_H
-#define TARNLINK_DICTIONARY_STATEMENT_TEXTS_H
+#ifndef TARNLINK_TEXT_STATEMENT_TEXTS_H
+#define TARNLINK_TEXT_STATEMENT_TEXTS_H
 
 // The statements of a definition or capability file: each is the text before
 // its ";". The file's text is read into memory once and the statements are

@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_NAME_HASH_INDEX_H
-#define TARNLINK_DICTIONARY_NAME_HASH_INDEX_H
+#ifndef TARNLINK_NAMES_NAME_HASH_INDEX_H
+#define TARNLINK_NAMES_NAME_HASH_INDEX_H
 
 // A hash index from names to pointers, for look-ups that neither copy nor
 // allocate. It views names owned elsewhere, which must stay unchanged while
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/name_bytes.h"
+#include "names/name_bytes.h"
 
 namespace TarnLinkPrivate {
 

@@ -1,4 +1,4 @@
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "platform/process_wide.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_STATEMENT_WORDS_H
-#define TARNLINK_DICTIONARY_STATEMENT_WORDS_H
+#ifndef TARNLINK_TEXT_STATEMENT_WORDS_H
+#define TARNLINK_TEXT_STATEMENT_WORDS_H
 
 // The words of one statement of a definition or capability file, separated
 // by white space (blank, tab, line feed, vertical tab, form feed, carriage

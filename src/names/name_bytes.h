@@ -1,5 +1,5 @@
-#ifndef TARNLINK_DICTIONARY_NAME_BYTES_H
-#define TARNLINK_DICTIONARY_NAME_BYTES_H
+#ifndef TARNLINK_NAMES_NAME_BYTES_H
+#define TARNLINK_NAMES_NAME_BYTES_H
 
 // Name comparison for the look-ups by name that start-up and the host's
 // every get and set make: lengths first, then the bytes a word at a time.

@@ -1,4 +1,4 @@
-#include "dictionary/statement_words.h"
+#include "text/statement_words.h"
 
 #include <algorithm>
 #include <limits>
