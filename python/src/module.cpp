@@ -20,6 +20,7 @@ PYBIND11_MODULE(tarnlink, module)
         "conduits and listeners written in Python are called with the GIL taken.\n"
         "An exception raised by such a callback fails the command and is raised\n"
         "again from the call that executed it.";
+    module.attr("__version__") = TARNLINK_PYTHON_VERSION;
     TarnLinkPython::BindLibrary(module);
     TarnLinkPython::BindCommand(module);
     TarnLinkPython::BindExecution(module);
