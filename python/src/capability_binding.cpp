@@ -80,7 +80,7 @@ std::int32_t ConditionNumber(const py::object& value)
 }
 
 // conditions: None or an iterable of (command, parameter, value) tuples.
-std::unique_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions)
+std::shared_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions)
 {
     if (conditions.is_none()) {
         return nullptr;
@@ -88,7 +88,7 @@ std::unique_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions
     if (!py::isinstance<py::iterable>(conditions)) {
         throw py::type_error(kBadCondition);
     }
-    auto list = std::make_unique<CmdParamConditionList>();
+    auto list = std::make_shared<CmdParamConditionList>();
     for (const py::handle item : conditions) {
         if (!py::isinstance<py::tuple>(item) || py::len(item) != 3) {
             throw py::type_error(kBadCondition);
@@ -124,15 +124,15 @@ const Capability& FindCapability(const std::string& function)
 py::object Ask(const Capability& capability, const py::object& conditions, std::int32_t conduitId)
 {
     RequireLoadedLibrary();
-    const std::unique_ptr<CmdParamConditionList> list = ConditionsOf(conditions);
-    return py::cast(InLibrary(Access::kExecute, kAsking, [&] { return capability.ask(list.get(), conduitId); }));
+    return py::cast(InLibrary(Access::kAsk, kAsking, [&capability, list = ConditionsOf(conditions), conduitId] {
+        return capability.ask(list.get(), conduitId);
+    }));
 }
 
 py::dict AskAll(const py::object& conditions, std::int32_t conduitId)
 {
     RequireLoadedLibrary();
-    const std::unique_ptr<CmdParamConditionList> list = ConditionsOf(conditions);
-    const std::vector<Answer> answers = InLibrary(Access::kExecute, kAsking, [&] {
+    const std::vector<Answer> answers = InLibrary(Access::kAsk, kAsking, [list = ConditionsOf(conditions), conduitId] {
         std::vector<Answer> asked;
         for (const Capability& capability : kCapabilities) {
             asked.push_back(capability.ask(list.get(), conduitId));
