@@ -128,6 +128,17 @@ bool AwaitJob(Job& job, Deadline deadline)
 
 } // namespace
 
+void RetakeGil(PyThreadState* state)
+{
+    // A thread other than the main one that takes the GIL while the
+    // interpreter exits is ended inside Python, unwinding through the
+    // library; it waits for the process's end instead.
+    while (InterpreterFinalizing()) {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    PyEval_RestoreThread(state);
+}
+
 Deadline DeadlineAfter(std::optional<double> seconds)
 {
     if (!seconds) {
@@ -157,8 +168,7 @@ bool RunBlockingUntil(std::function<void(const std::atomic<bool>& abandoned)> wo
 {
     if (!OnMainThread()) {
         static const std::atomic<bool> kWaited{false};
-        py::gil_scoped_release released;
-        work(kWaited);
+        WithoutGil([&work] { work(kWaited); });
         return true;
     }
     auto job = std::make_shared<Job>();

@@ -22,6 +22,24 @@ namespace TarnLinkPython {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// Takes the GIL back (PyEval_SaveThread gave state), unless the interpreter
+// exits: the thread then waits for the end of the process.
+void RetakeGil(PyThreadState* state);
+
+// Runs work without the GIL. GIL held on entry.
+template <class Work>
+void WithoutGil(Work&& work)
+{
+    PyThreadState* state = PyEval_SaveThread();
+    try {
+        work();
+    } catch (...) {
+        RetakeGil(state);
+        throw;
+    }
+    RetakeGil(state);
+}
+
 // The moment seconds from now; none for no seconds. ValueError when negative.
 Deadline DeadlineAfter(std::optional<double> seconds);
 

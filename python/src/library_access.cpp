@@ -14,12 +14,16 @@ namespace {
 constexpr char kNotLoaded[] = "the library is not loaded: use 'with tarnlink.Library():' first";
 constexpr char kOutsideCall[] = "a tarnlink callback outside a call of the module";
 constexpr char kInsideExecution[] = " is not possible inside a conduit or listener of an executing command";
+constexpr char kBeingUnloaded[] = "the library is being unloaded";
 constexpr char kGaveUp[] = "the caller stopped waiting";
 constexpr char kLockTimedOut[] = "commands still running in other threads did not end in time";
 // How often a thread waiting for a lock looks whether its caller gave up.
 constexpr std::chrono::milliseconds kLockSlice{50};
 
 std::atomic<bool> libraryLoaded{false};
+// Set while an unloading waits for the life lock: new entries are refused,
+// so that threads executing one command after another do not keep it waiting.
+std::atomic<bool> libraryUnloading{false};
 std::shared_timed_mutex lifeLock;
 std::shared_timed_mutex tableLock;
 // Held by capability questions: one that finds no hardware detected yet
@@ -59,6 +63,8 @@ bool IsLibraryLoaded() { return libraryLoaded; }
 
 void SetLibraryLoaded(bool loaded) { libraryLoaded = loaded; }
 
+void SetLibraryUnloading(bool unloading) { libraryUnloading = unloading; }
+
 bool InsideLibrary() { return depthInLibrary > 0; }
 
 void RefuseInsideExecution(Access access, const char* operation)
@@ -87,7 +93,13 @@ LibraryScope::LibraryScope(Access access, bool outermost, const std::atomic<bool
         if (access == Access::kLifecycle) {
             take(locks.exclusiveLife);
         } else {
+            if (libraryUnloading) {
+                throw std::runtime_error(kBeingUnloaded);
+            }
             take(locks.sharedLife);
+            if (!libraryLoaded) {
+                throw std::runtime_error(kNotLoaded);
+            }
             if (access == Access::kChangeTables || access == Access::kDetect) {
                 take(locks.exclusiveTables);
             } else if (access != Access::kExchange) {

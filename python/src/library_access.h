@@ -44,6 +44,8 @@ enum class Access {
 void RequireLoadedLibrary();
 bool IsLibraryLoaded();
 void SetLibraryLoaded(bool loaded);
+// While set, entries into the library other than loading and unloading are refused.
+void SetLibraryUnloading(bool unloading);
 // True while this thread runs a conduit or listener of an execution.
 bool InsideLibrary();
 

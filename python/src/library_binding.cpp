@@ -81,15 +81,23 @@ struct Library {
         if (!IsLibraryLoaded()) {
             return;
         }
-        InLibrary(
-            Access::kLifecycle, kUnloading,
-            [] {
-                if (IsLibraryLoaded()) {
-                    SetLibraryLoaded(false);
-                    TarnLink::TarnCommandFactory::Terminate();
-                }
-            },
-            DeadlineAfter(timeout));
+        const Deadline deadline = DeadlineAfter(timeout);
+        SetLibraryUnloading(true);
+        try {
+            InLibrary(
+                Access::kLifecycle, kUnloading,
+                [] {
+                    if (IsLibraryLoaded()) {
+                        SetLibraryLoaded(false);
+                        TarnLink::TarnCommandFactory::Terminate();
+                    }
+                },
+                deadline);
+        } catch (...) {
+            SetLibraryUnloading(false);
+            throw;
+        }
+        SetLibraryUnloading(false);
         ForgetDefinitions();
         ForgetInstalledConduits();
     }

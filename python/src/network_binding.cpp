@@ -39,9 +39,11 @@ public:
                   TarnLink::TarnCommandByteCode* response, std::uint32_t timeoutMillisec) override
     {
         bool transmitted = false;
-        if (IsLibraryLoaded()) {
+        try {
             LibraryScope scope(Access::kExchange, !InsideLibrary(), kNeverAbandoned);
-            transmitted = IsLibraryLoaded() && device_.Transmit(commandName, request, response, timeoutMillisec);
+            transmitted = device_.Transmit(commandName, request, response, timeoutMillisec);
+        } catch (const std::runtime_error&) {
+            // Not loaded, or being unloaded: a transmit failure.
         }
         ReportUnraisable(TakeCallbackError(), kServedDevice);
         return transmitted;
