@@ -10,6 +10,7 @@
 #include "bindings.h"
 #include "callback_call.h"
 #include "installed_objects.h"
+#include "int_argument.h"
 #include "int_enum.h"
 #include "library_access.h"
 #include "packet_bytes.h"
@@ -213,8 +214,9 @@ py::object Transmit(const py::object& conduit, const py::handle& request, std::u
     return transmitted ? py::object(PacketBytes(*responseCode)) : py::object(py::none());
 }
 
-void InstallConduit(const py::object& conduit, std::int32_t conduitId, bool detect)
+void InstallConduit(const py::object& conduit, const py::handle& idArgument, bool detect)
 {
+    const auto conduitId = IntArgument<std::int32_t>(idArgument, kConduitIdWhat);
     RequireLoadedLibrary();
     RefuseInsideExecution(Access::kDetect, kInstalling);
     if (!py::isinstance<TarnLink::TarnConduit>(conduit)) {
@@ -239,8 +241,9 @@ void InstallConduit(const py::object& conduit, std::int32_t conduitId, bool dete
               });
 }
 
-void RemoveConduit(const py::object& conduit, std::int32_t conduitId)
+void RemoveConduit(const py::object& conduit, const py::handle& idArgument)
 {
+    const auto conduitId = IntArgument<std::int32_t>(idArgument, kConduitIdWhat);
     RefuseInsideExecution(Access::kChangeTables, kRemoving);
     const Kept found = FindInstalled(conduitId);
     if (!found || !found->is(conduit)) {

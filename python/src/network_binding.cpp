@@ -9,6 +9,7 @@
 
 #include "bindings.h"
 #include "command_error.h"
+#include "int_argument.h"
 #include "interpreter_exit.h"
 #include "library_access.h"
 #include "path_argument.h"
@@ -23,10 +24,9 @@ using TarnLink::Net::DeviceServer;
 using TarnLink::Net::TcpConduit;
 
 constexpr char kServedDevice[] = "a device served by a tarnlink.DeviceServer";
-constexpr char kPortRange[] = "port must be in 0..65535, not ";
+constexpr char kPortWhat[] = "port";
 constexpr char kHostWhat[] = "host";
 constexpr char kUrlWhat[] = "url";
-constexpr std::int64_t kLastPort = 65535;
 
 // The device as its server sees it: packets reach it only while the library
 // is loaded (a virtual device reads the dictionary), and the library is not
@@ -104,13 +104,7 @@ void StopServersAtExit()
     }
 }
 
-std::uint16_t PortOf(std::int64_t port)
-{
-    if (port < 0 || port > kLastPort) {
-        throw py::value_error(kPortRange + std::to_string(port));
-    }
-    return static_cast<std::uint16_t>(port);
-}
+std::uint16_t PortOf(const py::handle& port) { return IntArgument<std::uint16_t>(port, kPortWhat); }
 
 std::string LastErrorOf(TarnLink::TarnConduit& conduit)
 {
@@ -134,7 +128,7 @@ packet connects afresh. A command that gets no answer fails with kTLTimeOut, one
 connection fails with kTLTransmitFailure; last_error says why.)")
         .def(py::init([](const std::string& url) { return std::make_unique<TcpConduit>(WithoutNul(url, kUrlWhat)); }),
              py::arg("url"), "url is 'tcp://HOST:PORT' (ValueError for anything else).")
-        .def(py::init([](const std::string& host, std::int64_t port) {
+        .def(py::init([](const std::string& host, const py::handle& port) {
                  return std::make_unique<TcpConduit>(WithoutNul(host, kHostWhat), PortOf(port));
              }),
              py::arg("host"), py::arg("port"))
@@ -170,7 +164,7 @@ void BindDeviceServer(py::module_& module)
 It listens on the loopback address unless told otherwise and answers each packet
 through the device, one at a time, on threads of its own; the Library must be open.
 The device is kept alive as long as the server.)")
-        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, std::int64_t port) {
+        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, const py::handle& port) {
                  TarnLink::Net::DeviceServerOptions options;
                  options.listen.host = WithoutNul(host, kHostWhat);
                  options.listen.port = PortOf(port);
