@@ -101,6 +101,8 @@ std::string DescribeRefusal(Refusal reason)
         return kRefusedMonitorLock;
     case Refusal::kOutOfOrder:
         return kRefusedOutOfOrder;
+    case Refusal::kNone:
+        break;
     }
     return kRefusedUnknown;
 }
@@ -120,6 +122,8 @@ std::string DescribeRefusalForLog(Refusal reason)
         return kLogMonitorLock;
     case Refusal::kOutOfOrder:
         return kLogOutOfOrder;
+    case Refusal::kNone:
+        break;
     }
     return kRefusedUnknown;
 }

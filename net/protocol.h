@@ -32,14 +32,7 @@ enum class ControlType : std::uint8_t {
     kUnlock = 0x08,    // client: not answered
 };
 
-enum class Refusal : std::uint8_t {
-    kNeedsToken = 1,
-    kWrongToken = 2,
-    kVersion = 3,
-    kHandshakeTimeout = 4,
-    kMonitorCannotLock = 5,
-    kOutOfOrder = 6,
-};
+using TarnLink::Net::Refusal;
 
 // One control frame's payload, read or to be written.
 struct ControlFrame {

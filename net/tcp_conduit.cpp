@@ -52,6 +52,7 @@ struct TcpConduit::State {
     struct Failure {
         std::string message;
         bool timedOut = false;
+        Refusal refusal = Refusal::kNone;
     };
 
     State(TcpAddress where, TcpConduitOptions given)
@@ -89,6 +90,7 @@ struct TcpConduit::State {
     std::atomic<std::uint32_t> defaultTimeout{kDefaultTimeoutMillisec};
     std::atomic<bool> verbose{false};
     std::string lastError;
+    Refusal lastRefusal = Refusal::kNone;
 };
 
 bool TcpConduit::State::StepFailed(StepResult step, const std::string& why, const std::string& waited, Failure* failure)
@@ -109,6 +111,7 @@ bool TcpConduit::State::Refused(const ControlFrame& frame, Failure* failure)
     const auto reason =
         frame.body.empty() ? TarnLinkNet::Refusal::kOutOfOrder : static_cast<TarnLinkNet::Refusal>(frame.body[0]);
     failure->message = kTheServerAt + url + " " + TarnLinkNet::DescribeRefusal(reason);
+    failure->refusal = reason;
     Drop();
     return false;
 }
@@ -315,9 +318,11 @@ bool TcpConduit::Transmit(const char* /*commandName*/, const TarnCommandByteCode
                                 &failure)) {
         response->CopyByteCodePacketBuffer(answer.data(), answer.size());
         state_->lastError.clear();
+        state_->lastRefusal = Refusal::kNone;
         return true;
     }
     state_->lastError = failure.message;
+    state_->lastRefusal = failure.refusal;
     if (response != nullptr) {
         if (failure.timedOut) {
             response->SetTimedOut();
@@ -329,6 +334,12 @@ bool TcpConduit::Transmit(const char* /*commandName*/, const TarnCommandByteCode
         std::cout << kMessagePrefix << failure.message;
     }
     return false;
+}
+
+Refusal TcpConduit::GetRefusal() const
+{
+    std::lock_guard<std::recursive_mutex> guard(state_->mutex);
+    return state_->lastRefusal;
 }
 
 void TcpConduit::CommandSucceeded(TarnCommand& /*command*/) {}

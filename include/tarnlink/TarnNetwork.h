@@ -87,6 +87,18 @@ enum class Role : std::uint8_t {
     kMonitor = 2, // request commands only: a send is refused and never reaches the device
 };
 
+// Why a server turned a client away (docs/network.md, "The protocol"); the
+// values are those of the refusal frame.
+enum class Refusal : std::uint8_t {
+    kNone = 0,
+    kNeedsToken = 1,        // the server asks for a token and none was given
+    kWrongToken = 2,        // no token of the server's matches
+    kVersion = 3,           // the server speaks another version of the protocol
+    kHandshakeTimeout = 4,  // the hello did not come in time
+    kMonitorCannotLock = 5, // a monitor token asked for the lock
+    kOutOfOrder = 6,        // a proof without a hello, or a second hello
+};
+
 // A secret that a server accepts, and the role it grants.
 struct AccessToken {
     Role role = Role::kControl;
@@ -149,6 +161,8 @@ public:
     void Disconnect();
     // Why the last Transmit failed; empty after a success.
     std::string GetLastError() const;
+    // Whether the server turned the last Transmit away, and why.
+    Refusal GetRefusal() const;
 
     // The time-out covers the whole exchange: connecting, sending, waiting.
     bool Transmit(const char* commandName, const TarnCommandByteCode& request, TarnCommandByteCode* response,
