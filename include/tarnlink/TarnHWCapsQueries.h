@@ -66,14 +66,8 @@ namespace HWCaps {
 #include "tarnlink/TarnHWCapsTable.h"
 #undef TARNLINK_HWCAPS_FUNCTION
 
-// The helper macros leave with the declarations; only the library's file of
-// definitions keeps the signatures, to define the functions with them.
-#ifndef TARNLINK_HWCAPS_KEEP_SIGNATURES
-#    undef TARNLINK_HWCAPS_WITH_DEFAULT
-#    undef TARNLINK_HWCAPS_SIGNATURE_Boolean
-#    undef TARNLINK_HWCAPS_SIGNATURE_Integer
-#    undef TARNLINK_HWCAPS_SIGNATURE_String
-#endif
+// The signature macros stay defined: the library defines the functions with
+// them, so a declaration and its definition cannot part.
 
 } // namespace HWCaps
 } // namespace TarnLink

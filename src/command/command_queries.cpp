@@ -8,6 +8,7 @@
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace TarnLinkPrivate {
 
@@ -24,7 +25,7 @@ constexpr char kExtractWrongType[] = "\nExtractDataParameterAsInt64 -  Wrong Dat
 constexpr char kParamNameLabel[] = " ParamName: ";
 constexpr char kDataTypeLabel[] = " DataType: ";
 
-constexpr std::size_t kSymbolBufferSize = 256;
+constexpr std::size_t kSymbolBufferSize = TarnLink::kMaxSymbolLength + 1;
 constexpr std::size_t kSmallestTypeBuffer = 8;
 
 using TarnLink::TarnCommand;

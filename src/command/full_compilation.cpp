@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "command/command_road.h"
 #include "command/entry_check.h"
 #include "command/parameter_codec.h"
 #include "command/symbolic_constant.h"
@@ -263,9 +264,7 @@ bool CompileWithChecks(const CommandState& command, ByteCodeState& packet, std::
     }
     // Every kind but Meta, refused above, carries parameter data.
     const auto& data = static_cast<const TarnDataCommandFormat&>(*definition);
-    if (timeoutMillisec != nullptr) {
-        *timeoutMillisec = data.GetOverrideTimeoutMillisec();
-    }
+    WriteTimeout(data, timeoutMillisec);
     return CompileInFull(const_cast<CommandState&>(command), data, packet, status, IsCompileTrace());
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace TarnLinkPrivate {
 
-enum class EmbeddedFileKind : int { kTcd = 1, kHwc = 2 };
+using Platform::EmbeddedFileKind;
 
 // The index-th embedded item of the kind (kind given as its number, so that
 // any value may be asked for), as a text stream with one blank added; null

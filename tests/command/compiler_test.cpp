@@ -52,9 +52,10 @@ Bytes Join(Bytes head, const Bytes& tail)
     return head;
 }
 
-class CompilerTest : public DictionaryTest {};
+class CompilerTest : public BothRoadsTest {};
+TARNLINK_ALONG_BOTH_ROADS(CompilerTest);
 
-TEST_F(CompilerTest, CompilesTheWorkedPacketsByteForByte)
+TEST_P(CompilerTest, CompilesTheWorkedPacketsByteForByte)
 {
     struct Case {
         const char* name;
@@ -133,7 +134,7 @@ TEST_F(CompilerTest, CompilesTheWorkedPacketsByteForByte)
     }
 }
 
-TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
+TEST_P(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
 {
     struct Case {
         const char* what;
@@ -202,7 +203,7 @@ TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 2048u);
 }
 
-TEST_F(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
+TEST_P(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -216,7 +217,7 @@ TEST_F(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
     EXPECT_EQ(mute, 1);
 }
 
-TEST_F(CompilerTest, WronglyTypedValueThrowsToTheCaller)
+TEST_P(CompilerTest, WronglyTypedValueThrowsToTheCaller)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -232,7 +233,7 @@ TEST_F(CompilerTest, WronglyTypedValueThrowsToTheCaller)
 }
 
 // A refusal never reads as success: the status says kTLFail.
-TEST_F(CompilerTest, MetaCommandIsRefusedWithAFailingStatusAndByteCodeUntouched)
+TEST_P(CompilerTest, MetaCommandIsRefusedWithAFailingStatusAndByteCodeUntouched)
 {
     TarnCommand command("LutUpload");
     TarnCommandByteCode byteCode;
@@ -245,7 +246,7 @@ TEST_F(CompilerTest, MetaCommandIsRefusedWithAFailingStatusAndByteCodeUntouched)
     EXPECT_EQ(output.Text(), "\n<-> ERROR Attempted to Compile a MetaCommand - MetaCommands can only be Execute(d)!\n");
 }
 
-TEST_F(CompilerTest, TimeOutComesFromTheDefinition)
+TEST_P(CompilerTest, TimeOutComesFromTheDefinition)
 {
     ASSERT_TRUE(TarnLinkPrivate::SetOverrideTimeoutMillisec("AudioHostChanMute", 250));
     TarnCommand command("AudioHostChanMute");
@@ -263,7 +264,7 @@ TEST_F(CompilerTest, TimeOutComesFromTheDefinition)
     EXPECT_EQ(timeout, 0u);
 }
 
-TEST_F(CompilerTest, CompileTraceTellsEachStep)
+TEST_P(CompilerTest, CompileTraceTellsEachStep)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -284,7 +285,7 @@ TEST_F(CompilerTest, CompileTraceTellsEachStep)
     EXPECT_NE(text.find(steps), std::string::npos) << text;
 }
 
-TEST_F(CompilerTest, CompileTraceOfFailures)
+TEST_P(CompilerTest, CompileTraceOfFailures)
 {
     struct Case {
         const char* name;
@@ -319,7 +320,7 @@ TEST_F(CompilerTest, CompileTraceOfFailures)
     }
 }
 
-TEST_F(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
+TEST_P(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
 {
     TarnCommand command("NoSuchCommand");
     TarnCommandByteCode byteCode;
@@ -337,7 +338,7 @@ TEST_F(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
 
 // Packets are assembled in the byte-code's own buffer, kept from one packet to
 // the next: a shorter packet after a longer one shows none of the old bytes.
-TEST_F(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
+TEST_P(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
 {
     const std::string version(100, 'v');
     TarnCommand deviceInfo = MakeCommand("HAGetDeviceInfo", true, SetDeviceInfoFixedPart);
@@ -358,7 +359,7 @@ TEST_F(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
     }
 }
 
-TEST_F(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
+TEST_P(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 300;
@@ -389,7 +390,7 @@ TEST_F(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
-TEST_F(CompilerTest, ParameterOffsets)
+TEST_P(CompilerTest, ParameterOffsets)
 {
     struct Case {
         const char* name;
