@@ -8,6 +8,7 @@ packets exchanged, the status and the parameters the hardware answered.
 
 import pathlib
 import sys
+from typing import Iterator, Tuple
 
 import tarnlink
 
@@ -21,7 +22,7 @@ def hex_text(data: bytes, limit: int) -> str:
     return text + f" ... ({len(data)} bytes)" if len(data) > limit else text
 
 
-def value_text(value) -> str:
+def value_text(value: tarnlink.Value) -> str:
     if isinstance(value, str):
         return "SYMBOL " + value
     if isinstance(value, int):
@@ -41,7 +42,7 @@ def print_answer(command: tarnlink.Command) -> None:
         print(f"    {name:<{width}}  {types[name]:<6}  {value_text(value)}")
 
 
-def statements(script: pathlib.Path):
+def statements(script: pathlib.Path) -> Iterator[Tuple[int, str]]:
     """(line number, statement) for each statement, one a line; comments skipped."""
     for number, line in enumerate(script.read_text().splitlines(), start=1):
         statement = line.strip().rstrip(";").strip()

@@ -26,12 +26,21 @@
 
 namespace TarnLink {
 
+// Header-only, so its virtual members are inline: clang's note that its
+// vtable is emitted wherever it is used is the price of adding nothing to the
+// library's binary interface.
+#if defined(__clang__)
+#    pragma clang diagnostic push
+#    pragma clang diagnostic ignored "-Wweak-vtables"
+#endif
+
 /// A TarnConduit whose Lock and Unlock hold a recursive mutex of its own and
 /// whose CommandSucceeded does nothing. Header-only: it adds nothing to the
 /// library's binary interface.
 class TarnBasicConduit : public TarnConduit {
 public:
-    TarnBasicConduit() = default;
+    /// A conduit with its mutex unlocked.
+    TarnBasicConduit() : mutex_() {}
     TarnBasicConduit(const TarnBasicConduit&) = delete;
     TarnBasicConduit& operator=(const TarnBasicConduit&) = delete;
 
@@ -47,6 +56,10 @@ public:
 private:
     std::recursive_mutex mutex_;
 };
+
+#if defined(__clang__)
+#    pragma clang diagnostic pop
+#endif
 
 } // namespace TarnLink
 

@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tarnlink/TarnHostInterfaces.h"
 #include "tarnlink/TarnNetExport.h"
@@ -61,27 +62,82 @@ constexpr std::uint32_t kDefaultTimeoutMillisec = 5000;
 /// The port of `tarnlink serve` unless told otherwise.
 constexpr std::uint16_t kDefaultPort = 7300;
 
-/// A host name or address and a port, as written "HOST:PORT", "[IPv6]:PORT"
-/// or, as a URL, "tcp://HOST:PORT".
+// The time a new connection has to prove itself (TLS, hello, or on a server
+// without tokens its first complete request) before the server closes it.
+constexpr std::uint32_t kDefaultHandshakeTimeoutMillisec = 3000;
+// How long a lock outlives its holder's last packet: a few seconds past the
+// default time-out of an exchange.
+constexpr std::uint32_t kDefaultLockLeaseMillisec = 10000;
+
+// A host name or address and a port, as written "HOST:PORT", "[IPv6]:PORT"
+// or, as a URL, "tcp://HOST:PORT" or "tls://HOST:PORT".
 struct TARNLINK_NET_API TcpAddress {
     /// The host name or address, without brackets.
     std::string host;
     /// The port.
     std::uint16_t port = 0;
+    // The URL said "tls://": the connection is encrypted.
+    bool tls = false;
 
-    /// Reads the forms above (the "tcp://" prefix optional); false, with the
-    /// address untouched, for anything else: no host, no port, a port that is
-    /// not a number from 0 to 65535, another scheme.
+    // Reads the forms above (the scheme optional); false, with the address
+    // untouched, for anything else: no host, no port, a port that is not a
+    // number from 0 to 65535, another scheme.
     static bool Parse(const std::string& text, TcpAddress* address);
-    /// True when text begins with "tcp://": it names a device server.
+    // True when text begins with "tcp://" or "tls://": it names a device server.
     static bool IsUrl(const std::string& text);
-    /// "tcp://HOST:PORT", with brackets around an IPv6 address.
+    // "tcp://HOST:PORT" (or "tls://"), with brackets around an IPv6 address.
     std::string ToUrl() const;
 };
 
-/// A conduit to a device server. It connects on the first Transmit, keeps the
-/// connection for the next ones and, after any failure, closes it so that the
-/// next Transmit connects afresh.
+// What a token lets its connection do.
+enum class Role : std::uint8_t {
+    kControl = 1, // every command, and the lock
+    kMonitor = 2, // request commands only: a send is refused and never reaches the device
+};
+
+// Why a server turned a client away (docs/network.md, "The protocol"); the
+// values are those of the refusal frame.
+enum class Refusal : std::uint8_t {
+    kNone = 0,
+    kNeedsToken = 1,        // the server asks for a token and none was given
+    kWrongToken = 2,        // no token of the server's matches
+    kVersion = 3,           // the server speaks another version of the protocol
+    kHandshakeTimeout = 4,  // the hello did not come in time
+    kMonitorCannotLock = 5, // a monitor token asked for the lock
+    kOutOfOrder = 6,        // a proof without a hello, or a second hello
+};
+
+// A secret that a server accepts, and the role it grants.
+struct AccessToken {
+    Role role = Role::kControl;
+    std::string secret;
+};
+
+// Reads a server's token file: one "ROLE SECRET" a line, ROLE "control" or
+// "monitor"; blank lines and lines starting with '#' are skipped. Throws
+// std::runtime_error naming the file and the line for anything else, and for
+// a file without tokens. The secrets never appear in a message.
+TARNLINK_NET_API std::vector<AccessToken> ReadTokenFile(const std::string& path);
+// Reads a client's token file: the secret alone on its first line. Throws
+// std::runtime_error for a file that cannot be read or holds no secret.
+TARNLINK_NET_API std::string ReadSecretFile(const std::string& path);
+
+// How a client reaches its server, beyond the address.
+struct TcpConduitOptions {
+    // The secret of a token (empty: none). It is proven with each new
+    // connection and never sent as it is.
+    std::string token;
+    // For tls:// addresses: the CA certificates (PEM) that the server's must
+    // chain to (empty: the system's), and a client certificate and its key
+    // (PEM) for a server that asks for one.
+    std::string caFile;
+    std::string certificateFile;
+    std::string keyFile;
+};
+
+// A conduit to a device server. It connects on the first Transmit, keeps the
+// connection for the next ones and, after any failure, closes it so that the
+// next Transmit connects afresh.
 //
 /// Transmit returns false when no answer came; the response then tells why, as
 /// the library reads it: a timed-out status (kTLTimeOut) when the answer did
@@ -94,9 +150,10 @@ class TARNLINK_NET_API TcpConduit : public TarnConduit {
 public:
     /// A conduit to the server at `host` and `port`; it connects on the first Transmit.
     TcpConduit(const std::string& host, std::uint16_t port);
-    /// url is "tcp://HOST:PORT"; anything else throws std::invalid_argument.
-    explicit TcpConduit(const std::string& url);
-    /// Closes the connection.
+    // url is "tcp://HOST:PORT" or "tls://HOST:PORT"; anything else throws
+    // std::invalid_argument, as does tls:// where the library was built
+    // without TLS (Windows).
+    explicit TcpConduit(const std::string& url, TcpConduitOptions options = {});
     ~TcpConduit() override;
     TcpConduit(const TcpConduit&) = delete;
     TcpConduit& operator=(const TcpConduit&) = delete;
@@ -117,6 +174,8 @@ public:
     void Disconnect();
     /// Why the last Transmit failed; empty after a success.
     std::string GetLastError() const;
+    // Whether the server turned the last Transmit away, and why.
+    Refusal GetRefusal() const;
 
     /// The time-out covers the whole exchange: connecting, sending, waiting.
     bool Transmit(const char* commandName, const TarnCommandByteCode& request, TarnCommandByteCode* response,
@@ -133,14 +192,38 @@ private:
     std::unique_ptr<State> state_;
 };
 
-/// How a DeviceServer listens and treats its connections.
+// The server's side of TLS: with a certificate chain and its key (PEM
+// files) every connection is encrypted; with a client CA, clients must
+// present a certificate signed by it.
+struct TlsServerOptions {
+    std::string certificateChainFile;
+    std::string privateKeyFile;
+    std::string clientCaFile;
+
+    bool Enabled() const { return !certificateChainFile.empty(); }
+};
+
 struct DeviceServerOptions {
     /// The loopback address unless told otherwise; port 0 takes any free port.
     TcpAddress listen{"127.0.0.1", kDefaultPort};
-    /// Connections beyond this many are closed as soon as they are accepted.
+    // When every slot is taken, a new connection takes the place of the oldest
+    // one that has not yet proven itself; without such a one it is closed as
+    // soon as it is accepted.
     std::uint32_t maxConnections = 16;
-    /// A connection that sends no complete request for this long is closed
-    /// (0: never).
+    // Tokens that a connection must prove in its hello before anything else;
+    // none: every connection may do everything, in the first framing.
+    std::vector<AccessToken> tokens;
+    TlsServerOptions tls;
+    // Start refuses an address other than loopback unless TLS and tokens are
+    // configured or this says the risk is taken.
+    bool insecure = false;
+    // A connection that does not prove itself within this time is closed.
+    std::uint32_t handshakeTimeoutMillisec = kDefaultHandshakeTimeoutMillisec;
+    // A lock whose holder sends nothing for this long is taken back, and the
+    // holder's connection closed.
+    std::uint32_t lockLeaseMillisec = kDefaultLockLeaseMillisec;
+    // A connection that sends no complete request for this long is closed
+    // (0: never).
     std::uint32_t idleTimeoutMillisec = 60000;
     /// Told of every connection opened, refused and closed, and of protocol
     /// errors; called on the server's network thread.
@@ -180,6 +263,9 @@ public:
     std::uint16_t GetPort() const;
     /// The number of open connections.
     std::size_t GetConnectionCount() const;
+    // Replaces the tokens, for the hellos that come from now on (a server
+    // reloads its token file this way).
+    void SetTokens(std::vector<AccessToken> tokens);
 
 private:
     struct State;

@@ -7,13 +7,14 @@
 
 namespace TarnLinkPython {
 
-void BindLibrary(pybind11::module_& module);      // Library, verbosity, the trace log
-void BindCommand(pybind11::module_& module);      // Command, commands(), describe()
-void BindExecution(pybind11::module_& module);    // CommandError, compile(), decompile(), execute()
-void BindConduits(pybind11::module_& module);     // Conduit, VirtualDevice, TcpConduit, install_conduit()
-void BindListeners(pybind11::module_& module);    // listeners as callables
-void BindCapabilities(pybind11::module_& module); // the submodule caps
-void BindNetwork(pybind11::module_& module);      // TcpConduit, DeviceServer (with the network library)
+void BindDiagnosticLog(pybind11::module_& module); // the library's messages to the logger "tarnlink"
+void BindLibrary(pybind11::module_& module);       // Library, verbosity, the trace log
+void BindCommand(pybind11::module_& module);       // Command, commands(), describe()
+void BindExecution(pybind11::module_& module);     // CommandError, compile(), decompile(), execute()
+void BindConduits(pybind11::module_& module);      // Conduit, VirtualDevice, TcpConduit, install_conduit()
+void BindListeners(pybind11::module_& module);     // listeners as callables
+void BindCapabilities(pybind11::module_& module);  // the submodule caps
+void BindNetwork(pybind11::module_& module);       // TcpConduit, DeviceServer (with the network library)
 
 } // namespace TarnLinkPython
 

@@ -9,7 +9,9 @@
 #include <variant>
 
 #include "bindings.h"
+#include "int_argument.h"
 #include "library_access.h"
+#include "path_argument.h"
 #include "tarnlink/TarnHWCaps.h"
 #include "tarnlink/TarnHWCapsQueries.h"
 
@@ -26,6 +28,7 @@ constexpr char kBadCondition[] =
     "conditions are (command, parameter, value) tuples, value a 32-bit int or a symbol's name";
 constexpr char kUnknownCondition[] = "the condition names no command parameter or symbol of the dictionary: ";
 constexpr char kAsking[] = "asking a capability";
+constexpr char kConditionWhat[] = "a condition";
 constexpr std::size_t kStringAnswerSize = 1024;
 
 Answer AskBoolean(bool (*query)(CmdParamConditionList*, std::int32_t), CmdParamConditionList* conditions,
@@ -80,7 +83,7 @@ std::int32_t ConditionNumber(const py::object& value)
 }
 
 // conditions: None or an iterable of (command, parameter, value) tuples.
-std::unique_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions)
+std::shared_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions)
 {
     if (conditions.is_none()) {
         return nullptr;
@@ -88,7 +91,7 @@ std::unique_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions
     if (!py::isinstance<py::iterable>(conditions)) {
         throw py::type_error(kBadCondition);
     }
-    auto list = std::make_unique<CmdParamConditionList>();
+    auto list = std::make_shared<CmdParamConditionList>();
     for (const py::handle item : conditions) {
         if (!py::isinstance<py::tuple>(item) || py::len(item) != 3) {
             throw py::type_error(kBadCondition);
@@ -99,10 +102,12 @@ std::unique_ptr<CmdParamConditionList> ConditionsOf(const py::object& conditions
         }
         const auto command = condition[0].cast<std::string>();
         const auto parameter = condition[1].cast<std::string>();
+        WithoutNul(command + parameter, kConditionWhat);
         const py::object value = condition[2];
         const bool added =
             PyUnicode_Check(value.ptr())
-                ? list->AddCmdParamSymbolValue(command.c_str(), parameter.c_str(), value.cast<std::string>().c_str())
+                ? list->AddCmdParamSymbolValue(command.c_str(), parameter.c_str(),
+                                               WithoutNul(value.cast<std::string>(), kConditionWhat).c_str())
                 : list->AddCmdParamIntegerValue(command.c_str(), parameter.c_str(), ConditionNumber(value));
         if (!added) {
             throw py::value_error(kUnknownCondition + py::repr(condition).cast<std::string>());
@@ -121,18 +126,20 @@ const Capability& FindCapability(const std::string& function)
     throw py::key_error(kUnknownCapability + function);
 }
 
-py::object Ask(const Capability& capability, const py::object& conditions, std::int32_t conduitId)
+py::object Ask(const Capability& capability, const py::object& conditions, const py::handle& conduitArgument)
 {
+    const auto conduitId = IntArgument<std::int32_t>(conduitArgument, kConduitIdWhat);
     RequireLoadedLibrary();
-    const std::unique_ptr<CmdParamConditionList> list = ConditionsOf(conditions);
-    return py::cast(InLibrary(Access::kExecute, kAsking, [&] { return capability.ask(list.get(), conduitId); }));
+    return py::cast(InLibrary(Access::kAsk, kAsking, [&capability, list = ConditionsOf(conditions), conduitId] {
+        return capability.ask(list.get(), conduitId);
+    }));
 }
 
-py::dict AskAll(const py::object& conditions, std::int32_t conduitId)
+py::dict AskAll(const py::object& conditions, const py::handle& conduitArgument)
 {
+    const auto conduitId = IntArgument<std::int32_t>(conduitArgument, kConduitIdWhat);
     RequireLoadedLibrary();
-    const std::unique_ptr<CmdParamConditionList> list = ConditionsOf(conditions);
-    const std::vector<Answer> answers = InLibrary(Access::kExecute, kAsking, [&] {
+    const std::vector<Answer> answers = InLibrary(Access::kAsk, kAsking, [list = ConditionsOf(conditions), conduitId] {
         std::vector<Answer> asked;
         for (const Capability& capability : kCapabilities) {
             asked.push_back(capability.ask(list.get(), conduitId));
@@ -163,7 +170,7 @@ conduit is installed (install_conduit(..., detect=True)).)");
     for (const Capability& capability : kCapabilities) {
         caps.def(
             capability.function,
-            [&capability](const py::object& conditions, std::int32_t conduitId) {
+            [&capability](const py::object& conditions, const py::handle& conduitId) {
                 return Ask(capability, conditions, conduitId);
             },
             py::arg("conditions") = py::none(), py::arg("conduit_id") = 0,
@@ -171,7 +178,7 @@ conduit is installed (install_conduit(..., detect=True)).)");
     }
     caps.def(
         "query",
-        [](const std::string& function, const py::object& conditions, std::int32_t conduitId) {
+        [](const std::string& function, const py::object& conditions, const py::handle& conduitId) {
             return Ask(FindCapability(function), conditions, conduitId);
         },
         py::arg("function"), py::arg("conditions") = py::none(), py::arg("conduit_id") = 0,

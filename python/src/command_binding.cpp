@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "bindings.h"
+#include "int_argument.h"
 #include "library_access.h"
 #include "python_command.h"
 
@@ -12,6 +13,8 @@ namespace TarnLinkPython {
 namespace {
 
 constexpr char kUnknownKind[] = "kind is 'tarn', 'diag' or 'meta', not ";
+constexpr std::size_t kShownBytes = 32;
+constexpr std::size_t kShownTextLength = 1000;
 
 struct KindName {
     TarnLink::CommandKind kind;
@@ -81,14 +84,36 @@ py::dict Describe(const std::string& name)
     return description;
 }
 
+// A value as repr shows it: long byte streams cut short.
+std::string ShownValue(const py::object& value)
+{
+    if (!PyBytes_Check(value.ptr()) || py::len(value) <= kShownBytes) {
+        return py::repr(value).cast<std::string>();
+    }
+    return py::repr(value[py::slice(0, kShownBytes, 1)]).cast<std::string>() + "..." + " (" +
+           std::to_string(py::len(value)) + " bytes)";
+}
+
 std::string Representation(const PythonCommand& command)
 {
     std::string text = std::string(command.command.IsRequestDataCommand() ? "Command.request(" : "Command(") +
                        py::repr(py::str(command.definition->name)).cast<std::string>();
     for (const std::string& name : SetParameterNames(command)) {
-        text += ", " + name + "=" + py::repr(GetParameter(command, name)).cast<std::string>();
+        text += ", " + name + "=" + ShownValue(GetParameter(command, name));
     }
     return text + ")";
+}
+
+// The parsable text for reading: cut short when long, undecodable bytes escaped.
+py::str ShownText(const PythonCommand& command)
+{
+    std::string text = CommandText(command.command);
+    const std::size_t length = text.size();
+    if (length > kShownTextLength) {
+        text = text.substr(0, kShownTextLength);
+    }
+    const py::str shown = ReadableText(text);
+    return length > kShownTextLength ? py::str(shown + py::str("... (" + std::to_string(length) + " bytes)")) : shown;
 }
 
 py::list Items(const PythonCommand& command)
@@ -127,10 +152,12 @@ answered are ints and bytes; a parameter set by symbol gives the symbol's name.)
             "A request-data command: it asks the hardware for the values; give only the\n"
             "request-data parameters (those marked request_data by describe()).")
         .def_static("parse", &ParseCommand, py::arg("text"),
-                    "A command read from the library's parsable text, as a trace log or a script holds it:\n"
-                    "\"[tarn] send|request NAME {PARAMETER TYPE VALUE} . [;]\". ValueError when the text\n"
-                    "cannot be read, KeyError for an unknown command, TypeError when a value's type is\n"
-                    "not its parameter's.")
+                    "A command read from the library's parsable text (str or bytes), as a trace log or a\n"
+                    "script holds it: \"[tarn] send|request NAME {PARAMETER TYPE VALUE} . [;]\". It is\n"
+                    "checked as Command() checks: ValueError naming the statement and the reason for text\n"
+                    "that cannot be read, an unknown command, parameter or symbol, a number out of range,\n"
+                    "a request's answer parameter or text after the end; TypeError when a value's type\n"
+                    "is not its parameter's.")
         .def_property_readonly(
             "name", [](const PythonCommand& self) { return self.definition->name; }, "The command's name.")
         .def_property_readonly(
@@ -141,7 +168,9 @@ answered are ints and bytes; a parameter set by symbol gives the symbol's name.)
             "The outcome of the last execution or decoding, the CommandStatus_t name: 'kTLSuccess', 'kTLTimeOut', ...")
         .def_property(
             "conduit_id", [](const PythonCommand& self) { return self.command.GetConduitID(); },
-            [](PythonCommand& self, std::int32_t conduitId) { self.command.SetConduitID(conduitId); },
+            [](PythonCommand& self, const py::handle& conduitId) {
+                self.command.SetConduitID(IntArgument<std::int32_t>(conduitId, kConduitIdWhat));
+            },
             "The id of the conduit that carries the command; 0 (the default): the current conduit.")
         .def("__getitem__", &GetParameter, py::arg("name"), "The value of a set parameter; KeyError when unset.")
         .def("__setitem__", &SetParameter, py::arg("name"), py::arg("value"),
@@ -177,9 +206,13 @@ answered are ints and bytes; a parameter set by symbol gives the symbol's name.)
         .def(
             "clear", [](PythonCommand& self) { self.command.ClearParameters(); }, "Unsets every parameter.")
         .def("__repr__", &Representation)
-        .def(
-            "__str__", [](const PythonCommand& self) { return CommandText(self.command); },
-            "The parsable text, e.g. 'tarn send SampleRate SampleRate SYMBOL SR_48000Hz . ;'.");
+        .def("__str__", &ShownText,
+             "The parsable text for reading, e.g. 'tarn send SampleRate SampleRate SYMBOL SR_48000Hz . ;':\n"
+             "bytes that are no UTF-8 escaped, a long text cut short (text holds all of it).")
+        .def_property_readonly(
+            "text", [](const PythonCommand& self) { return TextString(CommandText(self.command)); },
+            "The whole parsable text, which parse reads back: bytes that are no UTF-8 as lone\n"
+            "surrogates (encode('utf-8', 'surrogateescape') gives the exact bytes).");
     py::module_::import("collections.abc").attr("Mapping").attr("register")(command);
 }
 

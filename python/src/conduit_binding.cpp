@@ -8,9 +8,13 @@
 #include <string>
 
 #include "bindings.h"
+#include "callback_call.h"
 #include "installed_objects.h"
+#include "int_argument.h"
+#include "int_enum.h"
 #include "library_access.h"
 #include "packet_bytes.h"
+#include "path_argument.h"
 #include "python_command.h"
 #include "tarnlink/TarnCommandFactory.h"
 #include "tarnlink/TarnVirtualDevice.h"
@@ -34,10 +38,67 @@ constexpr char kNotInstalled[] = "this conduit is not installed under id ";
 constexpr char kInstalling[] = "installing a conduit";
 constexpr char kRemoving[] = "removing a conduit";
 constexpr char kTransmitting[] = "transmitting";
+constexpr char kHardwareWhat[] = "hardware";
+constexpr char kSubcomponentWhat[] = "a sub-component";
+
+constexpr char kFaultWhat[] = "fault";
+
+using Kept = std::shared_ptr<const py::object>;
+
+py::handle faultClass;
+
+TarnLink::VirtualFault FaultOf(const py::object& fault)
+{
+    return static_cast<TarnLink::VirtualFault>(EnumValue(faultClass, fault, kFaultWhat));
+}
 
 // The Python objects of installed conduits by id. Never destroyed: it may
 // outlive the interpreter.
-auto& installedConduits = *new std::map<std::int32_t, py::object>();
+struct InstalledConduits {
+    std::mutex mutex;
+    std::map<std::int32_t, Kept> byId;
+};
+InstalledConduits& installed = *new InstalledConduits();
+
+void KeepInstalled(std::int32_t conduitId, Kept conduit)
+{
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    installed.byId[conduitId] = std::move(conduit);
+}
+
+// The entry leaves the table; the reference goes with the caller, outside the lock.
+Kept TakeInstalled(std::int32_t conduitId)
+{
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    const auto found = installed.byId.find(conduitId);
+    if (found == installed.byId.end()) {
+        return nullptr;
+    }
+    Kept conduit = std::move(found->second);
+    installed.byId.erase(found);
+    return conduit;
+}
+
+Kept FindInstalled(std::int32_t conduitId)
+{
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    const auto found = installed.byId.find(conduitId);
+    return found == installed.byId.end() ? nullptr : found->second;
+}
+
+py::dict InstalledByIdDict()
+{
+    std::map<std::int32_t, Kept> copy;
+    if (IsLibraryLoaded()) {
+        const std::lock_guard<std::mutex> lock(installed.mutex);
+        copy = installed.byId;
+    }
+    py::dict conduits;
+    for (const auto& entry : copy) {
+        conduits[py::int_(entry.first)] = *entry.second;
+    }
+    return conduits;
+}
 
 bool Fail(TarnLink::TarnCommandByteCode* response)
 {
@@ -73,8 +134,31 @@ public:
     bool Transmit(const char* commandName, const TarnLink::TarnCommandByteCode& request,
                   TarnLink::TarnCommandByteCode* response, std::uint32_t timeoutMillisec) override
     {
-        py::gil_scoped_acquire gil;
-        try {
+        bool transmitted = false;
+        const bool called =
+            CallPython([&] { transmitted = CallTransmit(commandName, request, response, timeoutMillisec); });
+        return called ? transmitted : Fail(response);
+    }
+
+    void CommandSucceeded(TarnLink::TarnCommand& command) override
+    {
+        CallPython([&] {
+            const py::object self = Self();
+            if (py::hasattr(self, kSucceededMethod)) {
+                self.attr(kSucceededMethod)(CopyCommand(command));
+            }
+        });
+    }
+
+    void Lock() override { mutex_.lock(); }
+    void Unlock() override { mutex_.unlock(); }
+
+private:
+    // GIL held; false when no answer came (the command times out).
+    bool CallTransmit(const char* commandName, const TarnLink::TarnCommandByteCode& request,
+                      TarnLink::TarnCommandByteCode* response, std::uint32_t timeoutMillisec)
+    {
+        {
             const py::object self = Self();
             if (py::type::of(self)
                     .attr(kTransmitMethod)
@@ -96,29 +180,9 @@ public:
                 throw py::value_error(kNotAPacket);
             }
             return true;
-        } catch (...) {
-            RememberCallbackError();
-        }
-        return Fail(response);
-    }
-
-    void CommandSucceeded(TarnLink::TarnCommand& command) override
-    {
-        py::gil_scoped_acquire gil;
-        try {
-            const py::object self = Self();
-            if (py::hasattr(self, kSucceededMethod)) {
-                self.attr(kSucceededMethod)(CopyCommand(command));
-            }
-        } catch (...) {
-            RememberCallbackError();
         }
     }
 
-    void Lock() override { mutex_.lock(); }
-    void Unlock() override { mutex_.unlock(); }
-
-private:
     // The Python object. Not pybind11's get_override: it finds no override
     // while the same method runs further up the stack, as it does when a
     // Python conduit executes a command from inside transmit.
@@ -131,53 +195,83 @@ private:
 };
 
 // Any conduit's exchange of one packet, outside an execution.
-py::object Transmit(TarnLink::TarnConduit& conduit, const py::handle& request, std::uint32_t timeoutMillisec,
+py::object Transmit(const py::object& conduit, const py::handle& request, std::uint32_t timeoutMillisec,
                     const std::string& commandName)
 {
-    TarnLink::TarnCommandByteCode requestCode;
-    if (!CopyPacket(BytesOf(request, "the request"), requestCode)) {
+    RequireLoadedLibrary();
+    auto requestCode = std::make_shared<TarnLink::TarnCommandByteCode>();
+    if (!CopyPacket(BytesOf(request, "the request"), *requestCode)) {
         throw py::value_error(kEmptyRequest);
     }
-    TarnLink::TarnCommandByteCode responseCode;
-    const bool transmitted = InLibrary(Access::kExecute, kTransmitting, [&] {
-        return conduit.Transmit(commandName.c_str(), requestCode, &responseCode, timeoutMillisec);
-    });
-    return transmitted ? py::object(PacketBytes(responseCode)) : py::object(py::none());
+    auto responseCode = std::make_shared<TarnLink::TarnCommandByteCode>();
+    auto* raw = conduit.cast<TarnLink::TarnConduit*>();
+    const bool transmitted =
+        InLibrary(Access::kExchange, kTransmitting,
+                  [raw, kept = KeepAlive(conduit), requestCode, responseCode, timeoutMillisec,
+                   name = WithoutNul(commandName, kCommandNameArgument)] {
+                      return raw->Transmit(name.c_str(), *requestCode, responseCode.get(), timeoutMillisec);
+                  });
+    return transmitted ? py::object(PacketBytes(*responseCode)) : py::object(py::none());
 }
 
-void InstallConduit(const py::object& conduit, std::int32_t conduitId, bool detect)
+void InstallConduit(const py::object& conduit, const py::handle& idArgument, bool detect)
 {
+    const auto conduitId = IntArgument<std::int32_t>(idArgument, kConduitIdWhat);
     RequireLoadedLibrary();
+    RefuseInsideExecution(Access::kDetect, kInstalling);
     if (!py::isinstance<TarnLink::TarnConduit>(conduit)) {
         throw py::type_error(kTakesConduit + py::type::of(conduit).attr("__name__").cast<std::string>());
     }
-    auto* raw = conduit.cast<TarnLink::TarnConduit*>();
     if (conduitId <= 0) {
         throw py::value_error(kIdNotAbove0);
     }
-    if (installedConduits.count(conduitId) > 0 || TarnLink::TarnCommandFactory::GetConduitFromID(conduitId)) {
-        throw py::value_error(kIdTaken + std::to_string(conduitId));
-    }
-    // Kept before the library sees it: detection may fail with an exception.
-    installedConduits[conduitId] = conduit;
-    InLibrary(Access::kChangeTables, kInstalling, [&] {
-        TarnLink::TarnCommandFactory::InstallTargetConduit(raw, conduitId);
-        if (detect) {
-            TarnLink::TarnCommandFactory::OverrideConduit(raw);
-        }
-    });
+    auto* raw = conduit.cast<TarnLink::TarnConduit*>();
+    // Kept in the module's table as the library's table takes it: detection
+    // may raise, and Ctrl+C may leave the work running on its own.
+    InLibrary(detect ? Access::kDetect : Access::kChangeTables, kInstalling,
+              [raw, conduitId, detect, kept = KeepAlive(conduit)] {
+                  if (FindInstalled(conduitId) || TarnLink::TarnCommandFactory::GetConduitFromID(conduitId)) {
+                      throw py::value_error(kIdTaken + std::to_string(conduitId));
+                  }
+                  KeepInstalled(conduitId, kept);
+                  TarnLink::TarnCommandFactory::InstallTargetConduit(raw, conduitId);
+                  if (detect) {
+                      TarnLink::TarnCommandFactory::OverrideConduit(raw);
+                  }
+              });
 }
 
-void RemoveConduit(const py::object& conduit, std::int32_t conduitId)
+void RemoveConduit(const py::object& conduit, const py::handle& idArgument)
 {
-    const auto found = installedConduits.find(conduitId);
-    if (found == installedConduits.end() || !found->second.is(conduit)) {
+    const auto conduitId = IntArgument<std::int32_t>(idArgument, kConduitIdWhat);
+    RefuseInsideExecution(Access::kChangeTables, kRemoving);
+    const Kept found = FindInstalled(conduitId);
+    if (!found || !found->is(conduit)) {
         throw py::value_error(kNotInstalled + std::to_string(conduitId));
     }
     auto* raw = conduit.cast<TarnLink::TarnConduit*>();
-    InLibrary(Access::kChangeTables, kRemoving,
-              [&] { TarnLink::TarnCommandFactory::RemoveTargetConduit(raw, conduitId); });
-    installedConduits.erase(found);
+    Kept removed = InLibrary(Access::kChangeTables, kRemoving, [raw, conduitId] {
+        TarnLink::TarnCommandFactory::RemoveTargetConduit(raw, conduitId);
+        return TakeInstalled(conduitId);
+    });
+}
+
+// The current conduit: the last one installed or detected, None once it was removed.
+py::object CurrentConduit()
+{
+    RequireLoadedLibrary();
+    const std::int32_t currentId = InLibrary(Access::kExecute, kTransmitting, [] {
+        TarnLink::TarnConduit* current = TarnLink::TarnCommandFactory::GetConduit();
+        for (std::int32_t n = 1; n <= TarnLink::TarnCommandFactory::GetConduitListSize(); ++n) {
+            std::int32_t conduitId = 0;
+            if (TarnLink::TarnCommandFactory::GetNthConduit(n, &conduitId) == current && current != nullptr) {
+                return conduitId;
+            }
+        }
+        return std::int32_t{0};
+    });
+    const Kept found = FindInstalled(currentId);
+    return found ? *found : py::object(py::none());
 }
 
 void BindConduitBase(py::module_& module)
@@ -230,13 +324,19 @@ void BindVirtualDevice(py::module_& module)
     // Every member waits for the device's lock, which an execution holds while
     // it calls Python listeners: waiting with the GIL would block them.
     using Release = py::call_guard<py::gil_scoped_release>;
-    py::enum_<TarnLink::VirtualFault>(module, "Fault", "A fault the virtual device can be told to show.")
-        .value("TIME_OUT", TarnLink::VirtualFault::kTimeOut, "No answer: the command times out.")
-        .value("NOT_SUPPORTED", TarnLink::VirtualFault::kNotSupported, "The answer says not supported.")
-        .value("TRANSMIT_FAILURE", TarnLink::VirtualFault::kTransmitFailure, "The packet never leaves.")
-        .value("SHORT_ANSWER", TarnLink::VirtualFault::kShortAnswer, "The answer loses its last byte.")
-        .value("CORRUPT_ANSWER", TarnLink::VirtualFault::kCorruptAnswer, "The answer's transport mark is damaged.")
-        .value("DELAY", TarnLink::VirtualFault::kDelay, "The answer comes after the fault's delay.");
+    using TarnLink::VirtualFault;
+    faultClass =
+        MakeIntEnum(module, "Fault",
+                    "A fault the virtual device can be told to show: TIME_OUT (no answer), NOT_SUPPORTED (the\n"
+                    "answer says not supported), TRANSMIT_FAILURE (the packet never leaves), SHORT_ANSWER (the\n"
+                    "answer loses its last byte), CORRUPT_ANSWER (its transport mark is damaged), DELAY (the\n"
+                    "answer comes after the fault's delay).",
+                    {{"TIME_OUT", static_cast<int>(VirtualFault::kTimeOut)},
+                     {"NOT_SUPPORTED", static_cast<int>(VirtualFault::kNotSupported)},
+                     {"TRANSMIT_FAILURE", static_cast<int>(VirtualFault::kTransmitFailure)},
+                     {"SHORT_ANSWER", static_cast<int>(VirtualFault::kShortAnswer)},
+                     {"CORRUPT_ANSWER", static_cast<int>(VirtualFault::kCorruptAnswer)},
+                     {"DELAY", static_cast<int>(VirtualFault::kDelay)}});
     BindPacketExchange(module);
     py::class_<TarnVirtualDevice, TarnLink::TarnConduit>(module, "VirtualDevice",
                                                          R"(A conduit that behaves like a box of a chosen hardware type.
@@ -249,33 +349,53 @@ remembers the data of every send command and answers requests with it, takes par
 meta command sequences, refuses malformed packets, shows injected faults and logs
 every packet. Safe to use from several threads.)")
         .def(py::init([](const std::string& hardware, const std::vector<std::string>& subcomponents) {
-                 auto device = std::make_unique<TarnVirtualDevice>(hardware.c_str());
+                 auto device = std::make_unique<TarnVirtualDevice>(WithoutNul(hardware, kHardwareWhat).c_str());
                  for (const std::string& subcomponent : subcomponents) {
-                     device->AddSubcomponent(subcomponent.c_str());
+                     device->AddSubcomponent(WithoutNul(subcomponent, kSubcomponentWhat).c_str());
                  }
                  return device;
              }),
              py::kw_only(), py::arg("hardware") = "StudioBox", py::arg("subcomponents") = std::vector<std::string>())
-        .def_property("hardware", py::cpp_function(&TarnVirtualDevice::GetHardwareType, Release()),
-                      py::cpp_function([](TarnVirtualDevice& self,
-                                          const std::string& hardware) { self.SetHardwareType(hardware.c_str()); },
-                                       Release()),
-                      "What the device answers to HardwareTypeID.")
+        .def_property(
+            "hardware", py::cpp_function(&TarnVirtualDevice::GetHardwareType, Release()),
+            [](TarnVirtualDevice& self, const std::string& hardware) {
+                const std::string& checked = WithoutNul(hardware, kHardwareWhat);
+                py::gil_scoped_release released;
+                self.SetHardwareType(checked.c_str());
+            },
+            "What the device answers to HardwareTypeID.")
         .def_property_readonly("subcomponents", py::cpp_function(&TarnVirtualDevice::GetSubcomponents, Release()),
                                "The sub-components the device reports, in order.")
         .def(
             "add_subcomponent",
-            [](TarnVirtualDevice& self, const std::string& typeId) { self.AddSubcomponent(typeId.c_str()); },
-            py::arg("type_id"), Release(), "Adds a sub-component, e.g. 'HD Board' or 'Codec Module : ID 0x7'.")
+            [](TarnVirtualDevice& self, const std::string& typeId) {
+                const std::string& checked = WithoutNul(typeId, kSubcomponentWhat);
+                py::gil_scoped_release released;
+                self.AddSubcomponent(checked.c_str());
+            },
+            py::arg("type_id"), "Adds a sub-component, e.g. 'HD Board' or 'Codec Module : ID 0x7'.")
         .def("clear_subcomponents", &TarnVirtualDevice::ClearSubcomponents, Release(), "Removes every sub-component.")
-        .def("inject_fault", &TarnVirtualDevice::InjectFault, py::arg("fault"), py::arg("count") = 1,
-             py::arg("delay_ms") = 0, Release(), "The fault hits the next count packets, whatever their command.")
+        .def(
+            "inject_fault",
+            [](TarnVirtualDevice& self, const py::object& fault, std::uint32_t count, std::uint32_t delayMillisec) {
+                const TarnLink::VirtualFault checked = FaultOf(fault);
+                py::gil_scoped_release released;
+                self.InjectFault(checked, count, delayMillisec);
+            },
+            py::arg("fault"), py::arg("count") = 1, py::arg("delay_ms") = 0,
+            "The fault hits the next count packets, whatever their command.")
         .def(
             "inject_fault_for_command",
-            [](TarnVirtualDevice& self, const std::string& command, TarnLink::VirtualFault fault,
-               std::uint32_t delayMillisec) { self.InjectFaultForCommand(command.c_str(), fault, delayMillisec); },
-            py::arg("command"), py::arg("fault"), py::arg("delay_ms") = 0, Release(),
-            "The fault hits every packet of the named command until cleared.")
+            [](TarnVirtualDevice& self, const std::string& command, const py::object& fault,
+               std::uint32_t delayMillisec) {
+                FindDefinition(command);
+                const TarnLink::VirtualFault checked = FaultOf(fault);
+                py::gil_scoped_release released;
+                self.InjectFaultForCommand(command.c_str(), checked, delayMillisec);
+            },
+            py::arg("command"), py::arg("fault"), py::arg("delay_ms") = 0,
+            "The fault hits every packet of the named command until cleared; KeyError for a\n"
+            "command the dictionary lacks.")
         .def("clear_faults", &TarnVirtualDevice::ClearFaults, Release(), "Clears every injected fault.")
         .def("packet_log", &TarnVirtualDevice::GetPacketLog, Release(), "The packets exchanged so far.")
         .def("take_packet_log", &TarnVirtualDevice::TakePacketLog, Release(),
@@ -287,7 +407,12 @@ every packet. Safe to use from several threads.)")
 
 } // namespace
 
-void ForgetInstalledConduits() { installedConduits.clear(); }
+void ForgetInstalledConduits()
+{
+    std::map<std::int32_t, Kept> forgotten;
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    forgotten.swap(installed.byId);
+}
 
 void BindConduits(py::module_& module)
 {
@@ -300,9 +425,10 @@ void BindConduits(py::module_& module)
                "while it is installed. ValueError when the id is taken.");
     module.def("remove_conduit", &RemoveConduit, py::arg("conduit"), py::arg("conduit_id"),
                "Removes a conduit installed under that id; ValueError when it is not.");
-    module.def(
-        "conduits", [] { return installedConduits; },
-        "The installed conduits by id (leaving the Library forgets them all).");
+    module.def("conduits", &InstalledByIdDict, "The installed conduits by id (leaving the Library forgets them all).");
+    module.def("current_conduit", &CurrentConduit,
+               "The conduit that commands with conduit_id 0 go through: the one installed last, None\n"
+               "once it was removed.");
 }
 
 } // namespace TarnLinkPython

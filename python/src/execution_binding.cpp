@@ -1,5 +1,6 @@
 // tarnlink.compile(), tarnlink.decompile() and tarnlink.execute().
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -16,6 +17,7 @@ namespace TarnLinkPython {
 namespace {
 
 constexpr char kNoConduit[] = "no conduit is installed: call install_conduit() first";
+constexpr char kNoCurrentConduit[] = "the current conduit was removed: install one or give the command a conduit_id";
 constexpr char kNoConduitWithId[] = "no conduit is installed under id ";
 constexpr char kTypeMismatch[] = "a parameter's type does not match the definition (";
 constexpr char kNotAPacket[] = "the response is empty: a packet holds at least its header";
@@ -33,8 +35,23 @@ void RequireConduit(const TarnLink::TarnCommand& command)
         throw std::runtime_error(kNoConduitWithId + std::to_string(conduitId));
     }
     if (conduitId <= 0 && TarnLink::TarnCommandFactory::GetConduit() == nullptr) {
-        throw std::runtime_error(kNoConduit);
+        throw std::runtime_error(TarnLink::TarnCommandFactory::GetConduitListSize() > 0 ? kNoCurrentConduit
+                                                                                        : kNoConduit);
     }
+}
+
+struct Executed {
+    bool executed = false;
+    TarnLink::TarnCommand command;
+    std::string badCast;
+    std::string conduitError;
+};
+
+TarnLink::TarnConduit* ConduitOf(const TarnLink::TarnCommand& command)
+{
+    const std::int32_t conduitId = command.GetConduitID();
+    return conduitId > 0 ? TarnLink::TarnCommandFactory::GetConduitFromID(conduitId)
+                         : TarnLink::TarnCommandFactory::GetConduit();
 }
 
 // The library works on a copy, so that another thread may use the Python
@@ -43,60 +60,77 @@ py::object Execute(const py::object& commandObject)
 {
     RequireLoadedLibrary();
     PythonCommand& command = CommandOf(commandObject, "execute()");
-    TarnLink::TarnCommand working(command.command);
-    std::string badCast;
-    const bool executed = InLibrary(Access::kExecute, kExecuting, [&] {
+    Executed outcome = InLibrary(Access::kExecute, kExecuting, [working = command.command]() mutable {
         RequireConduit(working);
+        Executed result;
         try {
-            return TarnLink::TarnCommandFactory::Execute(working);
+            result.executed = TarnLink::TarnCommandFactory::Execute(working);
         } catch (const std::bad_cast& error) {
-            badCast = error.what();
-            return false;
+            result.badCast = error.what();
         }
+        if (!result.executed) {
+            result.conduitError = ConduitErrorOf(ConduitOf(working));
+        }
+        result.command = std::move(working);
+        return result;
     });
-    if (!badCast.empty()) {
-        throw py::type_error(kTypeMismatch + badCast + ")");
+    if (!outcome.badCast.empty()) {
+        throw py::type_error(kTypeMismatch + outcome.badCast + ")");
     }
-    command.command = working;
-    if (!executed) {
-        RaiseCommandError(kExecuting, commandObject, command.command.GetStatus());
+    command.command = std::move(outcome.command);
+    if (!outcome.executed) {
+        RaiseCommandError(kExecuting, commandObject, command.command.GetStatus(), outcome.conduitError);
     }
     return commandObject;
 }
 
+struct Compiled {
+    bool compiled = false;
+    std::shared_ptr<TarnLink::TarnCommandByteCode> code = std::make_shared<TarnLink::TarnCommandByteCode>();
+    TarnLink::CommandStatus_t status = TarnLink::kTLSuccess;
+};
+
 py::bytes Compile(const py::object& commandObject)
 {
     RequireLoadedLibrary();
-    const TarnLink::TarnCommand working(CommandOf(commandObject, "compile()").command);
-    TarnLink::TarnCommandByteCode code;
-    std::uint32_t timeout = 0;
-    TarnLink::CommandStatus_t status = TarnLink::kTLSuccess;
-    const bool compiled = InLibrary(Access::kExecute, kCompiling, [&] {
-        return TarnLink::TarnCommandFactory::CompileTarnByteCode(working, code, &timeout, &status);
-    });
-    if (!compiled) {
-        RaiseCommandError(kCompiling, commandObject, status);
+    Compiled outcome =
+        InLibrary(Access::kExecute, kCompiling, [working = CommandOf(commandObject, "compile()").command] {
+            Compiled result;
+            std::uint32_t timeout = 0;
+            result.compiled =
+                TarnLink::TarnCommandFactory::CompileTarnByteCode(working, *result.code, &timeout, &result.status);
+            return result;
+        });
+    if (!outcome.compiled) {
+        RaiseCommandError(kCompiling, commandObject, outcome.status);
     }
-    return PacketBytes(code);
+    return PacketBytes(*outcome.code);
 }
+
+struct Decoded {
+    bool decoded = false;
+    TarnLink::TarnCommand command;
+};
 
 void Decompile(const py::object& commandObject, const py::handle& response, bool lenient)
 {
     RequireLoadedLibrary();
     PythonCommand& command = CommandOf(commandObject, "decompile()");
-    TarnLink::TarnCommandByteCode code;
-    if (!CopyPacket(BytesOf(response, kResponseWhat), code)) {
+    auto code = std::make_shared<TarnLink::TarnCommandByteCode>();
+    if (!CopyPacket(BytesOf(response, kResponseWhat), *code)) {
         throw py::value_error(kNotAPacket);
     }
-    TarnLink::TarnCommand working(command.command);
-    TarnLink::CommandStatus_t status = TarnLink::kTLSuccess;
-    const bool decoded = InLibrary(Access::kExecute, kDecoding, [&] {
-        return TarnLink::TarnCommandFactory::DecompileTarnByteCode(working, code, &status, lenient);
+    Decoded outcome = InLibrary(Access::kExecute, kDecoding, [working = command.command, code, lenient]() mutable {
+        TarnLink::CommandStatus_t status = TarnLink::kTLSuccess;
+        Decoded result;
+        result.decoded = TarnLink::TarnCommandFactory::DecompileTarnByteCode(working, *code, &status, lenient);
+        working.SetStatus(status);
+        result.command = std::move(working);
+        return result;
     });
-    working.SetStatus(status);
-    command.command = working;
-    if (!decoded) {
-        RaiseCommandError(kDecoding, commandObject, status);
+    command.command = std::move(outcome.command);
+    if (!outcome.decoded) {
+        RaiseCommandError(kDecoding, commandObject, command.command.GetStatus());
     }
 }
 

@@ -1,7 +1,9 @@
 #include "library_access.h"
 
 #include <atomic>
-#include <exception>
+#include <chrono>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace py = pybind11;
@@ -12,25 +14,43 @@ namespace {
 constexpr char kNotLoaded[] = "the library is not loaded: use 'with tarnlink.Library():' first";
 constexpr char kOutsideCall[] = "a tarnlink callback outside a call of the module";
 constexpr char kInsideExecution[] = " is not possible inside a conduit or listener of an executing command";
+constexpr char kBeingUnloaded[] = "the library is being unloaded";
+constexpr char kGaveUp[] = "the caller stopped waiting";
+constexpr char kLockTimedOut[] = "commands still running in other threads did not end in time";
+// How often a thread waiting for a lock looks whether its caller gave up.
+constexpr std::chrono::milliseconds kLockSlice{50};
 
 std::atomic<bool> libraryLoaded{false};
-std::shared_mutex libraryLock;
+// Set while an unloading waits for the life lock: new entries are refused,
+// so that threads executing one command after another do not keep it waiting.
+std::atomic<bool> libraryUnloading{false};
+std::shared_timed_mutex lifeLock;
+std::shared_timed_mutex tableLock;
+// Held by capability questions: one that finds no hardware detected yet
+// detects it, which another question must wait for.
+std::recursive_timed_mutex detectionLock;
 thread_local int depthInLibrary = 0;
 thread_local std::exception_ptr callbackError;
 
-// Counts this thread into the library; true for the outermost entry.
-bool Enter(Access access, const char* operation)
-{
-    if (access == Access::kChangeTables && depthInLibrary > 0) {
-        throw std::runtime_error(std::string(operation) + kInsideExecution);
-    }
-    if (depthInLibrary == 0) {
-        callbackError = nullptr;
-    }
-    return ++depthInLibrary == 1;
-}
+struct Abandoned : std::exception {
+    const char* what() const noexcept override { return kGaveUp; }
+};
 
 } // namespace
+
+const char* LockTimeout::what() const noexcept { return kLockTimedOut; }
+
+namespace {
+
+} // namespace
+
+struct LibraryScope::Locks {
+    std::shared_lock<std::shared_timed_mutex> sharedLife{lifeLock, std::defer_lock};
+    std::unique_lock<std::shared_timed_mutex> exclusiveLife{lifeLock, std::defer_lock};
+    std::shared_lock<std::shared_timed_mutex> sharedTables{tableLock, std::defer_lock};
+    std::unique_lock<std::shared_timed_mutex> exclusiveTables{tableLock, std::defer_lock};
+    std::unique_lock<std::recursive_timed_mutex> detection{detectionLock, std::defer_lock};
+};
 
 void RequireLoadedLibrary()
 {
@@ -39,15 +59,59 @@ void RequireLoadedLibrary()
     }
 }
 
+bool IsLibraryLoaded() { return libraryLoaded; }
+
 void SetLibraryLoaded(bool loaded) { libraryLoaded = loaded; }
 
-LibraryScope::LibraryScope(Access access, const char* operation)
-    : outermost_(Enter(access, operation)),
-      shared_(outermost_ && access == Access::kExecute ? std::shared_lock<std::shared_mutex>(libraryLock)
-                                                       : std::shared_lock<std::shared_mutex>()),
-      exclusive_(outermost_ && access == Access::kChangeTables ? std::unique_lock<std::shared_mutex>(libraryLock)
-                                                               : std::unique_lock<std::shared_mutex>())
+void SetLibraryUnloading(bool unloading) { libraryUnloading = unloading; }
+
+bool InsideLibrary() { return depthInLibrary > 0; }
+
+void RefuseInsideExecution(Access access, const char* operation)
 {
+    const bool changes = access == Access::kChangeTables || access == Access::kDetect || access == Access::kLifecycle;
+    if (changes && InsideLibrary()) {
+        throw std::runtime_error(std::string(operation) + kInsideExecution);
+    }
+}
+
+LibraryScope::LibraryScope(Access access, bool outermost, const std::atomic<bool>& abandoned, Deadline deadline)
+    : locks_(std::make_unique<Locks>())
+{
+    if (outermost) {
+        const auto take = [&](auto& lock) {
+            while (!lock.try_lock_for(kLockSlice)) {
+                if (abandoned) {
+                    throw Abandoned();
+                }
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    throw LockTimeout();
+                }
+            }
+        };
+        Locks& locks = *locks_;
+        if (access == Access::kLifecycle) {
+            take(locks.exclusiveLife);
+        } else {
+            if (libraryUnloading) {
+                throw std::runtime_error(kBeingUnloaded);
+            }
+            take(locks.sharedLife);
+            if (!libraryLoaded) {
+                throw std::runtime_error(kNotLoaded);
+            }
+            if (access == Access::kChangeTables || access == Access::kDetect) {
+                take(locks.exclusiveTables);
+            } else if (access != Access::kExchange) {
+                take(locks.sharedTables);
+            }
+            if (access == Access::kAsk) {
+                take(locks.detection);
+            }
+        }
+        callbackError = nullptr;
+    }
+    ++depthInLibrary;
 }
 
 LibraryScope::~LibraryScope() { --depthInLibrary; }
@@ -76,13 +140,28 @@ void RememberCallbackError()
     }
 }
 
-void RaiseCallbackError()
+void ReportUnraisable(std::exception_ptr error, const char* where)
 {
-    if (callbackError) {
-        std::exception_ptr error = callbackError;
-        callbackError = nullptr;
-        std::rethrow_exception(error);
+    if (!error || InterpreterFinalizing()) {
+        return;
     }
+    py::gil_scoped_acquire gil;
+    try {
+        std::rethrow_exception(error);
+    } catch (py::error_already_set& raised) {
+        raised.discard_as_unraisable(where);
+    } catch (const std::exception&) {
+        // Only Python exceptions are kept.
+    }
+}
+
+const std::atomic<bool> kNeverAbandoned{false};
+
+std::exception_ptr TakeCallbackError()
+{
+    std::exception_ptr error = callbackError;
+    callbackError = nullptr;
+    return error;
 }
 
 } // namespace TarnLinkPython

@@ -2,13 +2,15 @@
 
 #include <pybind11/stl.h>
 
-#include <iostream>
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "bindings.h"
 #include "installed_objects.h"
+#include "interpreter_exit.h"
 #include "library_access.h"
+#include "path_argument.h"
 #include "python_command.h"
 #include "tarnlink/TarnCommandFactory.h"
 #include "tarnlink/TarnDictionary.h"
@@ -19,15 +21,19 @@ namespace TarnLinkPython {
 namespace {
 
 constexpr char kLoadFailed[] = "the command definitions or capability files could not be loaded "
-                               "(open the Library with verbose=True for the library's messages)";
+                               "(the logger 'tarnlink' has the library's messages)";
 constexpr char kAlreadyLoaded[] = "the library is already loaded";
 constexpr char kTraceNotOpened[] = "cannot open the trace log ";
+constexpr char kTraceOpen[] = "a trace log is open already: ";
 constexpr char kLoading[] = "loading the library";
 constexpr char kUnloading[] = "unloading the library";
 constexpr char kOpeningTrace[] = "opening the trace log";
 constexpr char kClosingTrace[] = "closing the trace log";
+constexpr char kPathWhat[] = "path";
+// How long leaving the with block waits for commands still running elsewhere.
+constexpr double kDefaultCloseTimeout = 30.0;
 
-bool libraryOpen = false; // GIL held
+enum class Loading { kLoaded, kFailed, kLoadedAlready };
 
 struct Library {
     bool verbose = false;
@@ -35,65 +41,101 @@ struct Library {
     std::optional<std::string> path;
     bool embeddedDefinitions = true;
     bool embeddedCapabilities = true;
+    std::optional<double> closeTimeout = kDefaultCloseTimeout;
 
     void Open() const
     {
-        if (libraryOpen) {
+        RefuseInsideExecution(Access::kLifecycle, kLoading);
+        if (IsLibraryLoaded()) {
             throw std::runtime_error(kAlreadyLoaded);
         }
-        const bool loaded = InLibrary(Access::kChangeTables, kLoading, [this] {
-            TarnLink::TarnCommandFactory::SetVerbosity(verbose, compileTrace);
-            TarnLink::TarnDictionary::SetEmbeddedFilesEnabled(embeddedDefinitions, embeddedCapabilities);
-            TarnLink::TarnCommandFactory::SetInitializationAdditionalPath(path ? path->c_str() : nullptr);
-            const bool initialized = TarnLink::TarnCommandFactory::Initialize();
-            std::cout.flush();
-            return initialized;
+        ForgetInstalledConduits();
+        ForgetDefinitions();
+        const Loading loading = InLibrary(Access::kLifecycle, kLoading, [options = *this] {
+            if (IsLibraryLoaded()) {
+                return Loading::kLoadedAlready;
+            }
+            TarnLink::TarnCommandFactory::SetVerbosity(options.verbose, options.compileTrace);
+            TarnLink::TarnDictionary::SetEmbeddedFilesEnabled(options.embeddedDefinitions,
+                                                              options.embeddedCapabilities);
+            TarnLink::TarnCommandFactory::SetInitializationAdditionalPath(options.path ? options.path->c_str()
+                                                                                       : nullptr);
+            if (!TarnLink::TarnCommandFactory::Initialize()) {
+                return Loading::kFailed;
+            }
+            SetLibraryLoaded(true);
+            return Loading::kLoaded;
         });
-        if (!loaded) {
+        if (loading == Loading::kLoadedAlready) {
+            throw std::runtime_error(kAlreadyLoaded);
+        }
+        if (loading == Loading::kFailed) {
             throw std::runtime_error(kLoadFailed);
         }
-        ForgetDefinitions();
-        libraryOpen = true;
-        SetLibraryLoaded(true);
     }
 
-    static void Close()
+    // Waits for commands still running in other threads, until the deadline.
+    static void Close(std::optional<double> timeout)
     {
-        if (!libraryOpen) {
+        RefuseInsideExecution(Access::kLifecycle, kUnloading);
+        if (!IsLibraryLoaded()) {
             return;
         }
-        SetLibraryLoaded(false);
-        InLibrary(Access::kChangeTables, kUnloading, [] {
-            TarnLink::TarnCommandFactory::Terminate();
-            std::cout.flush();
-        });
-        libraryOpen = false;
+        const Deadline deadline = DeadlineAfter(timeout);
+        SetLibraryUnloading(true);
+        try {
+            InLibrary(
+                Access::kLifecycle, kUnloading,
+                [] {
+                    if (IsLibraryLoaded()) {
+                        SetLibraryLoaded(false);
+                        TarnLink::TarnCommandFactory::Terminate();
+                    }
+                },
+                deadline);
+        } catch (...) {
+            SetLibraryUnloading(false);
+            throw;
+        }
+        SetLibraryUnloading(false);
         ForgetDefinitions();
         ForgetInstalledConduits();
     }
+
+    void Leave() const { Close(closeTimeout); }
 };
+
+// The one trace log the library writes; GIL held.
+std::optional<std::string> openTrace;
 
 struct TraceLog {
     std::string path;
 
     void Open() const
     {
-        const bool opened = InLibrary(Access::kChangeTables, kOpeningTrace, [this] {
+        if (openTrace) {
+            throw std::runtime_error(kTraceOpen + *openTrace);
+        }
+        const bool opened = InLibrary(Access::kChangeTables, kOpeningTrace, [path = path] {
             return TarnLink::TarnCommandFactory::OpenExecutionTraceLogfile(path.c_str());
         });
         if (!opened) {
             throw py::value_error(kTraceNotOpened + path);
         }
+        openTrace = path;
     }
 
     static void Close()
     {
         InLibrary(Access::kChangeTables, kClosingTrace,
                   [] { TarnLink::TarnCommandFactory::CloseExecutionTraceLogfile(); });
+        openTrace.reset();
     }
+
+    void Leave() const { Close(); }
 };
 
-// The with statement opens the resource and closes it again.
+// The with statement opens the resource and leaves it again.
 template <class Resource>
 py::class_<Resource> ContextManagerClass(py::module_& module, const char* name, const char* doc)
 {
@@ -107,9 +149,11 @@ py::class_<Resource> ContextManagerClass(py::module_& module, const char* name, 
             },
             "Opens it (see open).")
         .def(
-            "__exit__", [](const Resource&, const py::args&) { Resource::Close(); }, "Closes it (see close).");
+            "__exit__", [](const Resource& self, const py::args&) { self.Leave(); }, "Closes it (see close).");
     return resource;
 }
+
+void CloseAtExit() { Library::Close(kExitWaitSeconds); }
 
 void BindLibraryClass(py::module_& module)
 {
@@ -121,19 +165,32 @@ void BindLibraryClass(py::module_& module)
 Entering loads the command definitions and capability files (the library's
 embedded ones, or with embedded_definitions/embedded_capabilities=False the
 .tcd/.hwc files of "./" and path); leaving unloads them and forgets every
-installed conduit. verbose adds the library's progress messages, compile_trace
-the trace of compilation; both go to the process's standard output, errors
-always do.)")
-        .def(py::init([](bool verbose, bool compileTrace, std::optional<std::string> path, bool embeddedDefinitions,
-                         bool embeddedCapabilities) {
-                 return Library{verbose, compileTrace, std::move(path), embeddedDefinitions, embeddedCapabilities};
+installed conduit, waiting at most close_timeout seconds (None: as long as it
+takes) for commands still running in other threads. The library's messages go
+to the logger 'tarnlink': errors at WARNING, and with verbose the progress
+messages and with compile_trace the trace of compilation at DEBUG.)")
+        .def(py::init([](bool verbose, bool compileTrace, const std::optional<py::object>& path,
+                         bool embeddedDefinitions, bool embeddedCapabilities, std::optional<double> closeTimeout) {
+                 DeadlineAfter(closeTimeout);
+                 return Library{verbose,
+                                compileTrace,
+                                path && !path->is_none() ? std::optional<std::string>(PathOf(*path, kPathWhat))
+                                                         : std::nullopt,
+                                embeddedDefinitions,
+                                embeddedCapabilities,
+                                closeTimeout};
              }),
              py::kw_only(), py::arg("verbose") = false, py::arg("compile_trace") = false, py::arg("path") = py::none(),
-             py::arg("embedded_definitions") = true, py::arg("embedded_capabilities") = true)
+             py::arg("embedded_definitions") = true, py::arg("embedded_capabilities") = true,
+             py::arg("close_timeout") = kDefaultCloseTimeout)
         .def("open", &Library::Open,
              "Loads the library (what entering the with block does). RuntimeError when the files\n"
              "cannot be loaded or the library is loaded already.")
-        .def_static("close", &Library::Close, "Unloads the library (what leaving the with block does).");
+        .def_static("close", &Library::Close, py::arg("timeout") = kDefaultCloseTimeout,
+                    "Unloads the library (what leaving the with block does). It waits at most timeout\n"
+                    "seconds (None: as long as it takes) for commands running in other threads, then\n"
+                    "raises TimeoutError and the library stays loaded; Ctrl+C interrupts the wait.");
+    AtInterpreterExit(&CloseAtExit);
 }
 
 void BindTraceLog(py::module_& module)
@@ -144,11 +201,15 @@ void BindTraceLog(py::module_& module)
         tarnlink.execute(cmd)
 
 Every executed command is appended as "@time <ms> ;" and its parsable text, before it
-is compiled; the file is truncated when opened and complete once closed.)")
-        .def(py::init<std::string>(), py::arg("path"))
+is compiled; the file is truncated when opened and complete once closed. The library
+writes one trace log at a time: opening a second one while one is open raises
+RuntimeError.)")
+        .def(py::init([](const py::object& path) { return TraceLog{PathOf(path, kPathWhat)}; }), py::arg("path"))
         .def_readonly("path", &TraceLog::path, "The file written.")
-        .def("open", &TraceLog::Open, "Opens (truncates) the file; ValueError when it cannot be opened.")
-        .def_static("close", &TraceLog::Close, "Closes the file.");
+        .def("open", &TraceLog::Open,
+             "Opens (truncates) the file; ValueError when it cannot be opened, RuntimeError when\n"
+             "a trace log is open already.")
+        .def_static("close", &TraceLog::Close, "Closes the open trace log.");
 }
 
 } // namespace
@@ -161,7 +222,8 @@ void BindLibrary(py::module_& module)
         "set_verbosity",
         [](bool verbose, bool compileTrace) { TarnLink::TarnCommandFactory::SetVerbosity(verbose, compileTrace); },
         py::arg("verbose"), py::arg("compile_trace") = false,
-        "Switches the library's progress messages and compile trace on or off.");
+        "Switches the library's progress messages and compile trace (DEBUG records of the\n"
+        "logger 'tarnlink') on or off.");
 }
 
 } // namespace TarnLinkPython

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bindings.h"
+#include "callback_call.h"
+#include "int_enum.h"
 #include "library_access.h"
 #include "packet_bytes.h"
 #include "python_command.h"
@@ -23,27 +25,20 @@ constexpr char kAnswerNoPacket[] = "a transmit listener answered empty bytes";
 constexpr char kRequestNoPacket[] = "a transmit listener emptied the request";
 constexpr char kListenerAnswer[] = "the answer of a transmit listener";
 constexpr char kAddingListener[] = "installing a listener";
+constexpr char kNotCallable[] = "a listener is a callable, not ";
+constexpr char kCompileAnswer[] = "the answer of a compile listener (None or a Verdict)";
+constexpr char kTransmitAnswerWhat[] = "the answer of a transmit listener (None, bytes or a Verdict)";
 constexpr char kRemovingListener[] = "removing a listener";
 
 // What a compile or transmit listener decides; None means kProceed.
 enum class Verdict { kProceed, kStopAsFailure, kStopAsSuccess };
 
-// Runs a callback with the GIL taken; false when it raised (the exception is
-// kept for the caller of execute()).
-template <class Call>
-bool Guarded(Call&& call)
-{
-    py::gil_scoped_acquire gil;
-    try {
-        call();
-        return true;
-    } catch (...) {
-        RememberCallbackError();
-    }
-    return false;
-}
+py::handle verdictClass;
 
-Verdict VerdictOf(const py::object& answer) { return answer.is_none() ? Verdict::kProceed : answer.cast<Verdict>(); }
+Verdict VerdictOf(const py::object& answer, const char* what)
+{
+    return answer.is_none() ? Verdict::kProceed : static_cast<Verdict>(EnumValue(verdictClass, answer, what));
+}
 
 class CompileListener : public TarnLink::TarnCompileListener {
 public:
@@ -53,7 +48,7 @@ public:
     void CommandCompiled(TarnLink::TarnCommand& command, bool& proceed, bool& succeedIfStopped) override
     {
         Verdict verdict = Verdict::kStopAsFailure;
-        Guarded([&] { verdict = VerdictOf(callback_(CopyCommand(command))); });
+        CallPython([&] { verdict = VerdictOf(callback_(CopyCommand(command)), kCompileAnswer); });
         proceed = verdict == Verdict::kProceed;
         succeedIfStopped = verdict == Verdict::kStopAsSuccess;
     }
@@ -73,7 +68,7 @@ public:
                          TarnLink::TarnCommandByteCode& response, bool& proceed, bool& useResponse,
                          TarnLink::TarnConduit* /*conduit*/) override
     {
-        const bool answered = Guarded([&] { Decide(command, request, response, proceed, useResponse); });
+        const bool answered = CallPython([&] { Decide(command, request, response, proceed, useResponse); });
         if (!answered) {
             proceed = false;
             useResponse = true;
@@ -106,7 +101,7 @@ private:
             useResponse = true;
             return;
         }
-        switch (VerdictOf(answer)) {
+        switch (VerdictOf(answer, kTransmitAnswerWhat)) {
         case Verdict::kProceed:
             return;
         case Verdict::kStopAsSuccess:
@@ -132,7 +127,7 @@ public:
 
     void CommandExecuted(TarnLink::TarnCommand& command) override
     {
-        Guarded([&] { callback_(CopyCommand(command)); });
+        CallPython([&] { callback_(CopyCommand(command)); });
     }
 
 private:
@@ -159,11 +154,15 @@ auto FindInstalled(const py::object& callback)
 template <class Listener, class Install, class... Extra>
 py::object Add(Install install, const py::object& callback, Extra... extra)
 {
+    RefuseInsideExecution(Access::kChangeTables, kAddingListener);
+    if (!PyCallable_Check(callback.ptr())) {
+        throw py::type_error(kNotCallable + py::type::of(callback).attr("__name__").cast<std::string>());
+    }
     if (FindInstalled<Listener>(callback) != Installed<Listener>().end()) {
         throw py::value_error(kInstalledAlready);
     }
     auto listener = std::make_unique<Listener>(callback, extra...);
-    InLibrary(Access::kChangeTables, kAddingListener, [&] { install(listener.get()); });
+    InLibrary(Access::kChangeTables, kAddingListener, [install, raw = listener.get()] { install(raw); });
     Installed<Listener>().push_back(std::move(listener));
     return callback;
 }
@@ -176,13 +175,14 @@ bool RemoveIfInstalled(Remove remove, const py::object& callback)
         return false;
     }
     Listener* raw = found->get();
-    InLibrary(Access::kChangeTables, kRemovingListener, [&] { remove(raw); });
+    InLibrary(Access::kChangeTables, kRemovingListener, [remove, raw] { remove(raw); });
     Installed<Listener>().erase(found);
     return true;
 }
 
 void RemoveListener(const py::object& callback)
 {
+    RefuseInsideExecution(Access::kChangeTables, kRemovingListener);
     using Factory = TarnLink::TarnCommandFactory;
     const bool removed = RemoveIfInstalled<CompileListener>(&Factory::RemoveTarnCompileListener, callback) |
                          RemoveIfInstalled<TransmitListener>(&Factory::RemoveTarnTransmitListener, callback) |
@@ -197,10 +197,12 @@ void RemoveListener(const py::object& callback)
 void BindListeners(py::module_& module)
 {
     using Factory = TarnLink::TarnCommandFactory;
-    py::enum_<Verdict>(module, "Verdict", "What a compile or transmit listener decides about a command.")
-        .value("PROCEED", Verdict::kProceed, "Go on (what None means).")
-        .value("STOP_AS_FAILURE", Verdict::kStopAsFailure, "Stop the execution; the command fails.")
-        .value("STOP_AS_SUCCESS", Verdict::kStopAsSuccess, "Stop the execution; the command succeeds.");
+    verdictClass = MakeIntEnum(module, "Verdict",
+                               "What a compile or transmit listener decides about a command: PROCEED (go on, what\n"
+                               "None means), STOP_AS_FAILURE (the command fails), STOP_AS_SUCCESS (it succeeds).",
+                               {{"PROCEED", static_cast<int>(Verdict::kProceed)},
+                                {"STOP_AS_FAILURE", static_cast<int>(Verdict::kStopAsFailure)},
+                                {"STOP_AS_SUCCESS", static_cast<int>(Verdict::kStopAsSuccess)}});
     module.def(
         "on_compiled",
         [](const py::object& callback) { return Add<CompileListener>(&Factory::InstallTarnCompileListener, callback); },

@@ -1,11 +1,16 @@
-// The module tarnlink: the library's dictionary, commands, conduits, listeners
-// and capability questions for Python.
+// The extension module tarnlink._tarnlink, which the package tarnlink
+// re-exports: the library's dictionary, commands, conduits, listeners and
+// capability questions for Python.
 
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
+#include "interpreter_exit.h"
+#include "library_access.h"
 
-PYBIND11_MODULE(tarnlink, module)
+namespace py = pybind11;
+
+PYBIND11_MODULE(_tarnlink, module)
 {
     module.doc() =
         "Named-command control of external video and audio hardware.\n\n"
@@ -20,6 +25,17 @@ PYBIND11_MODULE(tarnlink, module)
         "conduits and listeners written in Python are called with the GIL taken.\n"
         "An exception raised by such a callback fails the command and is raised\n"
         "again from the call that executed it.";
+    module.attr("__version__") = TARNLINK_PYTHON_VERSION;
+    py::register_exception_translator([](std::exception_ptr error) {
+        try {
+            if (error) {
+                std::rethrow_exception(error);
+            }
+        } catch (const TarnLinkPython::LockTimeout& timeout) {
+            PyErr_SetString(PyExc_TimeoutError, timeout.what());
+        }
+    });
+    TarnLinkPython::BindDiagnosticLog(module);
     TarnLinkPython::BindLibrary(module);
     TarnLinkPython::BindCommand(module);
     TarnLinkPython::BindExecution(module);
@@ -29,4 +45,5 @@ PYBIND11_MODULE(tarnlink, module)
 #ifdef TARNLINK_PYTHON_WITH_NETWORK
     TarnLinkPython::BindNetwork(module);
 #endif
+    TarnLinkPython::BindInterpreterExit(module);
 }

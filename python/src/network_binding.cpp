@@ -1,10 +1,18 @@
 // tarnlink.TcpConduit and tarnlink.DeviceServer: devices over TCP, from the
 // network library. Built only when that library is.
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "bindings.h"
+#include "command_error.h"
+#include "int_argument.h"
+#include "interpreter_exit.h"
+#include "library_access.h"
+#include "path_argument.h"
 #include "tarnlink/TarnNetwork.h"
 
 namespace py = pybind11;
@@ -15,17 +23,94 @@ namespace {
 using TarnLink::Net::DeviceServer;
 using TarnLink::Net::TcpConduit;
 
-// Stopping a server waits for the packet its device is answering; a Python
-// device needs the GIL for that answer.
-struct ServedDevice {
-    std::unique_ptr<DeviceServer> server;
+constexpr char kServedDevice[] = "a device served by a tarnlink.DeviceServer";
+constexpr char kPortWhat[] = "port";
+constexpr char kHostWhat[] = "host";
+constexpr char kUrlWhat[] = "url";
 
+// The device as its server sees it: packets reach it only while the library
+// is loaded (a virtual device reads the dictionary), and the library is not
+// unloaded while one does. Otherwise the server answers a transmit failure.
+class GatedDevice : public TarnLink::TarnConduit {
+public:
+    explicit GatedDevice(TarnLink::TarnConduit& device) : device_(device) {}
+
+    bool Transmit(const char* commandName, const TarnLink::TarnCommandByteCode& request,
+                  TarnLink::TarnCommandByteCode* response, std::uint32_t timeoutMillisec) override
+    {
+        bool transmitted = false;
+        try {
+            LibraryScope scope(Access::kExchange, !InsideLibrary(), kNeverAbandoned);
+            transmitted = device_.Transmit(commandName, request, response, timeoutMillisec);
+        } catch (const std::runtime_error&) {
+            // Not loaded, or being unloaded: a transmit failure.
+        }
+        ReportUnraisable(TakeCallbackError(), kServedDevice);
+        return transmitted;
+    }
+    void CommandSucceeded(TarnLink::TarnCommand& command) override { device_.CommandSucceeded(command); }
+    void Lock() override { device_.Lock(); }
+    void Unlock() override { device_.Unlock(); }
+
+private:
+    TarnLink::TarnConduit& device_;
+};
+
+// The servers alive, stopped before the interpreter exits. Never destroyed.
+struct LiveServers {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<DeviceServer>> servers;
+};
+LiveServers& liveServers = *new LiveServers();
+
+// Servers that did not stop at exit: kept, so that no destructor waits for them.
+auto& strandedServers = *new std::vector<std::shared_ptr<DeviceServer>>();
+
+struct ServedDevice {
+    std::unique_ptr<GatedDevice> gate;
+    std::shared_ptr<DeviceServer> server;
+
+    // Stopping a server waits for the packet its device is answering; a
+    // Python device needs the GIL for that answer.
     ~ServedDevice()
     {
         py::gil_scoped_release released;
         server.reset();
     }
 };
+
+void StopServer(const std::shared_ptr<DeviceServer>& server)
+{
+    RunBlocking([server](const std::atomic<bool>&) { server->Stop(); });
+}
+
+void StopServersAtExit()
+{
+    std::vector<std::shared_ptr<DeviceServer>> running;
+    {
+        const std::lock_guard<std::mutex> lock(liveServers.mutex);
+        for (const std::weak_ptr<DeviceServer>& server : liveServers.servers) {
+            if (auto alive = server.lock()) {
+                running.push_back(std::move(alive));
+            }
+        }
+        liveServers.servers.clear();
+    }
+    const Deadline deadline = DeadlineAfter(kExitWaitSeconds);
+    for (const std::shared_ptr<DeviceServer>& server : running) {
+        if (!RunBlockingUntil([server](const std::atomic<bool>&) { server->Stop(); }, deadline)) {
+            strandedServers.push_back(server);
+        }
+    }
+}
+
+std::uint16_t PortOf(const py::handle& port) { return IntArgument<std::uint16_t>(port, kPortWhat); }
+
+std::string LastErrorOf(TarnLink::TarnConduit& conduit)
+{
+    auto* tcp = dynamic_cast<TcpConduit*>(&conduit);
+    return tcp != nullptr ? tcp->GetLastError() : std::string();
+}
 
 // Members wait for locks that a thread answering a packet through Python may
 // hold: they run without the GIL.
@@ -41,8 +126,12 @@ void BindTcpConduit(py::module_& module)
 It connects on the first packet and keeps the connection; after a failure the next
 packet connects afresh. A command that gets no answer fails with kTLTimeOut, one whose
 connection fails with kTLTransmitFailure; last_error says why.)")
-        .def(py::init<const std::string&>(), py::arg("url"), "url is 'tcp://HOST:PORT' (ValueError for anything else).")
-        .def(py::init<const std::string&, std::uint16_t>(), py::arg("host"), py::arg("port"))
+        .def(py::init([](const std::string& url) { return std::make_unique<TcpConduit>(WithoutNul(url, kUrlWhat)); }),
+             py::arg("url"), "url is 'tcp://HOST:PORT' (ValueError for anything else).")
+        .def(py::init([](const std::string& host, const py::handle& port) {
+                 return std::make_unique<TcpConduit>(WithoutNul(host, kHostWhat), PortOf(port));
+             }),
+             py::arg("host"), py::arg("port"))
         .def_property_readonly(
             "address", py::cpp_function([](const TcpConduit& self) { return self.GetAddress().ToUrl(); }, Release()),
             "'tcp://HOST:PORT'.")
@@ -58,6 +147,13 @@ connection fails with kTLTransmitFailure; last_error says why.)")
                                "Why the last exchange failed; empty after a success.");
 }
 
+void Start(ServedDevice& served)
+{
+    RequireLoadedLibrary();
+    py::gil_scoped_release released;
+    served.server->Start();
+}
+
 void BindDeviceServer(py::module_& module)
 {
     py::class_<ServedDevice>(module, "DeviceServer", R"(Offers a conduit (a VirtualDevice, say) to TCP connections.
@@ -68,22 +164,25 @@ void BindDeviceServer(py::module_& module)
 It listens on the loopback address unless told otherwise and answers each packet
 through the device, one at a time, on threads of its own; the Library must be open.
 The device is kept alive as long as the server.)")
-        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, std::uint16_t port) {
+        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, const py::handle& port) {
                  TarnLink::Net::DeviceServerOptions options;
-                 options.listen.host = host;
-                 options.listen.port = port;
+                 options.listen.host = WithoutNul(host, kHostWhat);
+                 options.listen.port = PortOf(port);
                  auto served = std::make_unique<ServedDevice>();
-                 served->server = std::make_unique<DeviceServer>(device, options);
+                 served->gate = std::make_unique<GatedDevice>(device);
+                 served->server = std::make_shared<DeviceServer>(*served->gate, options);
+                 const std::lock_guard<std::mutex> lock(liveServers.mutex);
+                 liveServers.servers.push_back(served->server);
                  return served;
              }),
              py::arg("device"), py::kw_only(), py::arg("host") = "127.0.0.1",
              py::arg("port") = TarnLink::Net::kDefaultPort, py::keep_alive<1, 2>())
+        .def("start", &Start,
+             "Starts serving; RuntimeError when the address cannot be bound or the Library is\nnot open.")
         .def(
-            "start", [](ServedDevice& self) { self.server->Start(); }, Release(),
-            "Starts serving; RuntimeError when the address cannot be bound.")
-        .def(
-            "stop", [](ServedDevice& self) { self.server->Stop(); }, Release(),
-            "Closes the listener and every connection.")
+            "stop", [](ServedDevice& self) { StopServer(self.server); },
+            "Closes the listener and every connection, waiting for the packet the device is\n"
+            "answering (Ctrl+C interrupts the wait).")
         .def_property_readonly(
             "is_running",
             py::cpp_function([](const ServedDevice& self) { return self.server->IsRunning(); }, Release()),
@@ -98,14 +197,12 @@ The device is kept alive as long as the server.)")
         .def(
             "__enter__",
             [](py::object self) {
-                ServedDevice& served = self.cast<ServedDevice&>();
-                py::gil_scoped_release released;
-                served.server->Start();
+                Start(self.cast<ServedDevice&>());
                 return self;
             },
             "Starts serving.")
         .def(
-            "__exit__", [](ServedDevice& self, const py::args&) { self.server->Stop(); }, Release(), "Stops serving.");
+            "__exit__", [](ServedDevice& self, const py::args&) { StopServer(self.server); }, "Stops serving.");
 }
 
 } // namespace
@@ -114,6 +211,8 @@ void BindNetwork(py::module_& module)
 {
     BindTcpConduit(module);
     BindDeviceServer(module);
+    RegisterConduitErrorReader(&LastErrorOf);
+    AtInterpreterExit(&StopServersAtExit);
 }
 
 } // namespace TarnLinkPython

@@ -8,6 +8,7 @@
 
 #include "library_access.h"
 #include "packet_bytes.h"
+#include "path_argument.h"
 #include "tarnlink/TarnCommandFactory.h"
 
 namespace py = pybind11;
@@ -36,7 +37,18 @@ constexpr char kTextTypeMismatch[] = " in the command text is not of that type";
 constexpr char kTarnWord[] = "tarn";
 constexpr char kSendWord[] = "send";
 constexpr char kRequestWord[] = "request";
+constexpr char kTrailingText[] = "the command text goes on after its closing '.' and ';'";
+constexpr char kUnknownParameterInText[] = "the command text sets a parameter that is not one of ";
+constexpr char kInStatement[] = ", in ";
+constexpr char kUndecodable[] = "backslashreplace";
+constexpr char kTextEncoding[] = "utf-8";
+constexpr char kByteEscapes[] = "surrogateescape";
+constexpr char kStatementWhat[] = "the command text";
+constexpr char kStatementEnd = ';';
+constexpr std::size_t kShownStatementLength = 120;
 constexpr std::size_t kSymbolBufferSize = 256;
+constexpr char kCommandNameWhat[] = "a command name";
+constexpr char kSymbolWhat[] = "a symbol";
 
 std::map<std::string, std::shared_ptr<const TarnLink::CommandInfo>> definitions;
 
@@ -94,6 +106,7 @@ Number CheckedNumber(const py::int_& value, const PythonCommand& command, const 
 
 void SetSymbol(PythonCommand& command, const TarnLink::ParameterInfo& parameter, const std::string& symbol)
 {
+    WithoutNul(symbol, kSymbolWhat);
     std::int32_t ignored = 0;
     if (!TarnLink::TarnCommandFactory::GetCommandSymbolicConstantValue(command.definition->name.c_str(), symbol.c_str(),
                                                                        &ignored)) {
@@ -175,6 +188,75 @@ void CheckParsedTypes(const PythonCommand& command)
     }
 }
 
+// A parameter given to a new command: a request takes only its request-data parameters.
+void SetGivenParameter(PythonCommand& made, const std::string& name, py::handle value)
+{
+    if (made.command.IsRequestDataCommand() && !FindParameter(made, name).requiredForRequestData) {
+        throw py::value_error(name + " of " + made.definition->name + kNotRequestData);
+    }
+    SetParameter(made, name, value);
+}
+
+// The statement as a message shows it: printable, cut short when long.
+std::string ShownStatement(const std::string& text)
+{
+    const std::string cut = text.size() > kShownStatementLength ? text.substr(0, kShownStatementLength) + "..." : text;
+    return py::repr(ReadableText(cut)).cast<std::string>();
+}
+
+// Reads the statement as the library does, then checks it as Command() does.
+PythonCommand ParseStrictly(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    if (word == kTarnWord) {
+        in >> word;
+    }
+    TarnLink::TarnCommand parsed;
+    if (word == kSendWord) {
+        parsed.SetupSendCommand();
+    } else if (word == kRequestWord) {
+        parsed.SetupRequestDataCommand();
+    } else {
+        throw py::value_error(kBadDirection + Quoted(word));
+    }
+    parsed.Parse(in);
+    if (in.fail()) {
+        throw py::value_error(kUnreadableText);
+    }
+    in >> std::ws;
+    if (in.peek() == kStatementEnd) {
+        in.get();
+        in >> std::ws;
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        throw py::value_error(kTrailingText);
+    }
+    PythonCommand command{parsed, FindDefinition(parsed.GetCommandName())};
+    CheckParsedTypes(command);
+    // Set again through the checks of Command(): symbols, request-data
+    // parameters; what the text set beyond the definition shows as a
+    // difference of the two texts.
+    PythonCommand checked = MakeCommand(command.definition->name, parsed.IsRequestDataCommand(), py::kwargs());
+    for (const std::string& name : SetParameterNames(command)) {
+        SetGivenParameter(checked, name, GetParameter(command, name));
+    }
+    // The checked command holds those of the parsed one's parameters that
+    // the definition has, each written alike: a longer text holds more.
+    TarnLink::TarnCommand parsedAsSend(parsed);
+    TarnLink::TarnCommand checkedAsSend(checked.command);
+    parsedAsSend.SetupSendCommand();
+    checkedAsSend.SetupSendCommand();
+    if (CommandText(parsedAsSend).size() != CommandText(checkedAsSend).size()) {
+        throw py::value_error(kUnknownParameterInText + command.definition->name + kItsParameters +
+                              JoinNames(command.definition->parameters,
+                                        [](const TarnLink::ParameterInfo& parameter) { return parameter.name; }) +
+                              ")");
+    }
+    return checked;
+}
+
 } // namespace
 
 PythonCommand& CommandOf(const py::handle& value, const char* function)
@@ -189,6 +271,7 @@ PythonCommand& CommandOf(const py::handle& value, const char* function)
 std::shared_ptr<const TarnLink::CommandInfo> FindDefinition(const std::string& name)
 {
     RequireLoadedLibrary();
+    WithoutNul(name, kCommandNameWhat);
     const auto found = definitions.find(name);
     if (found != definitions.end()) {
         return found->second;
@@ -210,38 +293,23 @@ PythonCommand MakeCommand(const std::string& name, bool request, const py::kwarg
         made.command.SetupRequestDataCommand();
     }
     for (const auto& item : parameters) {
-        const auto parameterName = item.first.cast<std::string>();
-        if (request && !FindParameter(made, parameterName).requiredForRequestData) {
-            throw py::value_error(parameterName + " of " + name + kNotRequestData);
-        }
-        SetParameter(made, parameterName, item.second);
+        SetGivenParameter(made, item.first.cast<std::string>(), item.second);
     }
     return made;
 }
 
-PythonCommand ParseCommand(const std::string& text)
+PythonCommand ParseCommand(const py::handle& statement)
 {
-    std::istringstream in(text);
-    std::string word;
-    in >> word;
-    if (word == kTarnWord) {
-        in >> word;
+    const std::string text = TextBytes(statement);
+    const std::string where = kInStatement + ShownStatement(text);
+    try {
+        return ParseStrictly(text);
+    } catch (const py::type_error& error) {
+        throw py::type_error(error.what() + where);
+    } catch (const py::builtin_exception& error) {
+        // Unknown commands and parameters too: the text is what is wrong.
+        throw py::value_error(error.what() + where);
     }
-    TarnLink::TarnCommand parsed;
-    if (word == kSendWord) {
-        parsed.SetupSendCommand();
-    } else if (word == kRequestWord) {
-        parsed.SetupRequestDataCommand();
-    } else {
-        throw py::value_error(kBadDirection + Quoted(word));
-    }
-    parsed.Parse(in);
-    if (in.fail()) {
-        throw py::value_error(kUnreadableText);
-    }
-    PythonCommand command{parsed, FindDefinition(parsed.GetCommandName())};
-    CheckParsedTypes(command);
-    return command;
 }
 
 PythonCommand CopyCommand(const TarnLink::TarnCommand& command)
@@ -279,6 +347,26 @@ std::vector<std::string> SetParameterNames(const PythonCommand& command)
         }
     }
     return names;
+}
+
+std::string TextBytes(const py::handle& text)
+{
+    if (PyUnicode_Check(text.ptr())) {
+        return py::reinterpret_borrow<py::str>(text).attr("encode")(kTextEncoding, kByteEscapes).cast<std::string>();
+    }
+    return BytesOf(text, kStatementWhat);
+}
+
+py::str ReadableText(const std::string& bytes)
+{
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), kUndecodable));
+}
+
+py::str TextString(const std::string& bytes)
+{
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_Decode(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), kTextEncoding, kByteEscapes));
 }
 
 std::string CommandText(const TarnLink::TarnCommand& command)

@@ -31,8 +31,10 @@ void ForgetDefinitions();
 
 // A command of the dictionary, send or request-data, with the given parameters.
 PythonCommand MakeCommand(const std::string& name, bool request, const pybind11::kwargs& parameters);
-// A command read from the library's parsable text.
-PythonCommand ParseCommand(const std::string& text);
+// A command read from the library's parsable text (str or bytes), checked as
+// MakeCommand checks; ValueError (TypeError for a value of another type than
+// its parameter's) naming the statement and the reason.
+PythonCommand ParseCommand(const pybind11::handle& statement);
 // A copy of a command that the library hands to a callback.
 PythonCommand CopyCommand(const TarnLink::TarnCommand& command);
 
@@ -47,6 +49,12 @@ pybind11::object GetParameter(const PythonCommand& command, const std::string& n
 std::vector<std::string> SetParameterNames(const PythonCommand& command);
 // The parsable text, e.g. "tarn send SampleRate SampleRate SYMBOL SR_48000Hz . ;".
 std::string CommandText(const TarnLink::TarnCommand& command);
+// Text as Python holds it: bytes that are no UTF-8 as lone surrogates
+// ("surrogateescape"), so that the text goes back to the same bytes.
+std::string TextBytes(const pybind11::handle& text);
+pybind11::str TextString(const std::string& bytes);
+// Text for reading: bytes that are no UTF-8 as backslash escapes.
+pybind11::str ReadableText(const std::string& bytes);
 
 } // namespace TarnLinkPython
 

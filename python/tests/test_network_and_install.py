@@ -2,12 +2,15 @@
 
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 import pytest
 
 import tarnlink
+
+SOURCE_DIR = pathlib.Path(os.environ.get("TARNLINK_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 
 needs_network = pytest.mark.skipif(not hasattr(tarnlink, "TcpConduit"), reason="built without the network library")
 
@@ -41,17 +44,20 @@ def test_tcp_conduit_failures(library):
     assert box.last_error != ""
 
 
-def test_cmake_install_puts_an_importable_module_beside_its_libraries(tmp_path):
+def test_cmake_install_puts_an_importable_package_beside_its_libraries(tmp_path):
     binary_dir = os.environ.get("TARNLINK_BINARY_DIR")
     if binary_dir is None:
         pytest.skip("TARNLINK_BINARY_DIR names no build tree to install")
     subprocess.run(["cmake", "--install", binary_dir, "--prefix", str(tmp_path)], check=True, capture_output=True)
-    modules = list(tmp_path.glob("lib/python3*/*-packages/tarnlink*.so"))
-    assert len(modules) == 1 and (modules[0].parent / "tarnlink.pyi").is_file()
+    modules = list(tmp_path.glob("lib/python3*/*-packages/tarnlink/_tarnlink*.so"))
+    assert len(modules) == 1
+    package = modules[0].parent
+    assert all((package / name).is_file() for name in ("__init__.py", "__init__.pyi", "py.typed"))
     probe = ("import tarnlink\n"
              "with tarnlink.Library():\n"
-             "    print(tarnlink.describe('SampleRate')['parameters'][0]['type'], tarnlink.__file__)\n")
-    environment = dict(os.environ, PYTHONPATH=str(modules[0].parent))
+             "    print(tarnlink.describe('SampleRate')['parameters'][0]['type'], tarnlink.__version__, tarnlink.__file__)\n")
+    environment = dict(os.environ, PYTHONPATH=str(package.parent))
     result = subprocess.run([sys.executable, "-c", probe], env=environment, cwd=tmp_path, capture_output=True,
                             text=True, check=True)
-    assert result.stdout.startswith("UINT8 " + str(modules[0].parent))
+    version = re.search(r"project\(TarnLink VERSION ([0-9.]+)", (SOURCE_DIR / "CMakeLists.txt").read_text()).group(1)
+    assert result.stdout.startswith(f"UINT8 {version} {package}")

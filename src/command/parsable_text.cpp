@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -62,27 +63,47 @@ private:
     std::ostream& out_;
 };
 
-// A number that cannot be read takes the fallback value.
-std::uint32_t ReadUnsigned32(std::istream& in, std::uint32_t fallback)
+enum class NumberText { kRead, kMissing, kOutside };
+
+// Reads a number into value when it is one of Integer's range. A number
+// outside the range fails the stream as unreadable text does: wrapped into
+// the range it would send another value than the text says.
+template <class Integer>
+NumberText ReadInRange(std::istream& in, Integer& value)
 {
-    std::uint32_t value = 0;
-    return in >> value ? value : fallback;
+    long long number = 0;
+    if (!(in >> number)) {
+        return NumberText::kMissing;
+    }
+    if (number < std::numeric_limits<Integer>::min() || number > std::numeric_limits<Integer>::max()) {
+        in.setstate(std::ios::failbit);
+        return NumberText::kOutside;
+    }
+    value = static_cast<Integer>(number);
+    return NumberText::kRead;
 }
 
-std::uint64_t ReadHalves(std::istream& in, std::uint32_t highFallback)
+// A number that cannot be read takes the fallback value; outside is set when
+// the text held one out of range.
+std::uint32_t ReadUnsigned32(std::istream& in, std::uint32_t fallback, bool& outside)
 {
-    const std::uint64_t high = ReadUnsigned32(in, highFallback);
-    return high << 32 | ReadUnsigned32(in, 0);
+    std::uint32_t value = fallback;
+    outside = outside || ReadInRange(in, value) == NumberText::kOutside;
+    return value;
+}
+
+std::uint64_t ReadHalves(std::istream& in, std::uint32_t highFallback, bool& outside)
+{
+    const std::uint64_t high = ReadUnsigned32(in, highFallback, outside);
+    return high << 32 | ReadUnsigned32(in, 0, outside);
 }
 
 // The high half of a signed value is signed text ("-1" for all ones).
-std::uint64_t ReadSignedHalves(std::istream& in)
+std::uint64_t ReadSignedHalves(std::istream& in, bool& outside)
 {
     std::int32_t high = -1;
-    if (!(in >> high)) {
-        high = -1;
-    }
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32 | ReadUnsigned32(in, 0);
+    outside = ReadInRange(in, high) == NumberText::kOutside;
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32 | ReadUnsigned32(in, 0, outside);
 }
 
 // Exactly count bytes, read piecewise; false when the stream holds fewer.
@@ -125,21 +146,25 @@ bool ReadWord(std::istream& in, std::string& word)
 template <class Integer>
 void ReadInteger(std::istream& in, const char* name, TarnCommand& command)
 {
-    if constexpr (std::is_same_v<Integer, std::int64_t>) {
-        TarnLinkPrivate::SetTyped(command, name, static_cast<std::int64_t>(ReadSignedHalves(in)));
-    } else if constexpr (std::is_same_v<Integer, std::uint64_t>) {
-        TarnLinkPrivate::SetTyped(command, name, ReadHalves(in, UINT32_MAX));
+    if constexpr (sizeof(Integer) == sizeof(std::uint64_t)) {
+        bool outside = false;
+        const std::uint64_t halves =
+            std::is_signed_v<Integer> ? ReadSignedHalves(in, outside) : ReadHalves(in, UINT32_MAX, outside);
+        if (!outside) {
+            TarnLinkPrivate::SetTyped(command, name, static_cast<Integer>(halves));
+        }
     } else {
-        std::conditional_t<sizeof(Integer) == 1, int, Integer> value{};
-        if (in >> value) {
-            TarnLinkPrivate::SetTyped(command, name, static_cast<Integer>(value));
+        Integer value{};
+        if (ReadInRange(in, value) == NumberText::kRead) {
+            TarnLinkPrivate::SetTyped(command, name, value);
         }
     }
 }
 
 void ReadBytes(std::istream& in, const char* name, TarnCommand& command)
 {
-    const std::uint32_t count = ReadUnsigned32(in, 0);
+    bool outside = false;
+    const std::uint32_t count = ReadUnsigned32(in, 0, outside);
     std::vector<char> bytes;
     if (count != 0 && ReadByteStream(in, count, bytes)) {
         command.SetParamByteStream(name, bytes.data(), bytes.size());

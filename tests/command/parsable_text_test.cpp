@@ -83,7 +83,6 @@ TEST(ParsableTextTest, ParseStopsQuietlyAndKeepsWhatItRead)
         {"no full stop", "Cmd Mute UINT8 1", "\ntarn send Cmd Mute UINT8 1 . ;"},
         {"missing keyword", "Cmd Mute", "\ntarn send Cmd . ;"},
         {"malformed number", "Cmd Gain INT32 loud Mute UINT8 1 . ;", "\ntarn send Cmd . ;"},
-        {"INT8 keeps the low bits", "Cmd A INT8 383 B UINT8 257 . ;", "\ntarn send Cmd A INT8 127 B UINT8 1 . ;"},
         {"missing 64-bit halves", "Cmd A UINT64", "\ntarn send Cmd A UINT64 4294967295 0 . ;"},
         // A count beyond the text reads what is there and sets nothing.
         {"byte count beyond the text", "Cmd Data BYTES 4000000000 abc", "\ntarn send Cmd . ;"},
@@ -141,6 +140,29 @@ TEST(ParsableTextTest, ParseRefusesWordsHoldingNulBytes)
     withBytes.Parse(bytes);
     EXPECT_FALSE(bytes.fail());
     EXPECT_EQ(ParsableOf(withBytes), "\ntarn send Cmd Data BYTES 3 a\0b . ;"s);
+}
+
+// A number outside its type's range fails the stream and is not set (wrapped,
+// it would send another value than the text says); what came before stays.
+TEST(ParsableTextTest, ParseRefusesNumbersOutsideTheirType)
+{
+    const char* const outside[] = {
+        "INT8 -129",           "INT8 128",          "UINT8 256",           "UINT8 -1",
+        "UINT8 999",           "INT16 32768",       "UINT16 65536",        "UINT16 -1",
+        "INT32 -2147483649",   "UINT32 4294967296", "UINT32 -1",           "INT64 2147483648 0",
+        "INT64 -1 4294967296", "UINT64 -1 0",       "UINT64 0 4294967296", "BYTES -1 x"};
+    for (const char* value : outside) {
+        SCOPED_TRACE(value);
+        TarnCommand command;
+        std::istringstream in(std::string("Cmd Kept UINT8 5 A ") + value + " . ;");
+        command.Parse(in);
+        EXPECT_TRUE(in.fail());
+        EXPECT_EQ(ParsableOf(command), "\ntarn send Cmd Kept UINT8 5 . ;");
+    }
+    const TarnCommand limits = ParsedFrom("Cmd A INT8 -128 B UINT8 255 C INT16 -32768 D UINT16 65535 "
+                                          "E INT32 -2147483648 F UINT32 4294967295 G INT64 -2147483648 0 . ;");
+    EXPECT_EQ(ParsableOf(limits), "\ntarn send Cmd A INT8 -128 B UINT8 255 C INT16 -32768 D UINT16 65535 "
+                                  "E INT32 -2147483648 F UINT32 4294967295 G INT64 -2147483648 0 . ;");
 }
 
 TEST(ParsableTextTest, ParseReplacesParametersButKeepsDirectionAndStatus)

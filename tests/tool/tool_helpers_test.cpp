@@ -96,6 +96,9 @@ TEST(StatementReader, NamesTheLineOfAStatementItCannotRead)
         {"send AudioHostChanMute HostChannel UINT8 five .",
          "script:1: the statement has a value that cannot be read or no closing '.'"},
         {"tarn send", "script:1: the statement has a value that cannot be read or no closing '.'"},
+        // A number outside its type was once wrapped: 999 went out as 231.
+        {"send SampleRate . ;\nsend AudioHostChanMute HostChannel UINT8 999 Mute UINT8 1 .",
+         "script:2: the statement has a value that cannot be read or no closing '.'"},
         // A NUL byte after the full stop once made a parameter named "."
         // that the trace log could not replay.
         {"send AudioHostChanMute HostChannel UINT8 5 .\0 UINT8 1 Mute UINT8 1 . ;"s,
