@@ -9,7 +9,7 @@
 
 namespace TarnLinkPrivate {
 struct ConditionContents;
-struct CapsHandleRecord;
+struct CapsHandleAccess;
 } // namespace TarnLinkPrivate
 
 /// @file TarnHWCaps.h
@@ -76,7 +76,8 @@ public:
     bool MatchRequired(const CmdParamConditionList& other) const;
 
 private:
-    TarnLinkPrivate::ConditionContents* contents_; // the only data member: the whole state lives behind it
+    friend class TarnHWCaps; // reads the conditions a question is asked with
+    std::unique_ptr<TarnLinkPrivate::ConditionContents> contents_;
 };
 
 class TarnHWCapsFactory;
@@ -157,12 +158,17 @@ public:
 
 private:
     friend class TarnHWCapsFactory;
+    friend struct TarnLinkPrivate::CapsHandleAccess; // the library's own questions read a value in place
     explicit TarnHWCaps(const char* hardwareType);
     ~TarnHWCaps();
     TarnHWCaps(const TarnHWCaps&) = delete;
     TarnHWCaps& operator=(const TarnHWCaps&) = delete;
 
-    TarnLinkPrivate::CapsHandleRecord* record_; // the only data member: the whole state lives behind it
+    // The conditions of the host's list; null (the unconditional values) for none.
+    static const TarnLinkPrivate::ConditionContents* ConditionsOf(const CmdParamConditionList* cond);
+
+    struct Record;
+    std::unique_ptr<Record> record_;
 };
 
 /// Loads the capability files and makes handles on their sets. Static members only.

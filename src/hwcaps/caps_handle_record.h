@@ -9,15 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "command/state_pointer.h"
-#include "hwcaps/condition_contents.h"
 #include "hwcaps/hwcaps_data.h"
 #include "hwcaps/hwcaps_registry.h"
 #include "tarnlink/TarnHWCaps.h"
 
-namespace TarnLinkPrivate {
-
-struct CapsHandleRecord {
+struct TarnLink::HWCaps::TarnHWCaps::Record {
     std::string typeName;
     TarnLinkPrivate::HWCapsData* data = nullptr; // owned by the registry
     std::uint64_t generation = TarnLinkPrivate::HWCapsRegistryGeneration();
@@ -29,26 +25,20 @@ struct CapsHandleRecord {
     }
 };
 
-inline const CapsHandleRecord& RecordOf(const TarnLink::HWCaps::TarnHWCaps& caps)
-{
-    return StateBehind<CapsHandleRecord>(caps);
-}
+namespace TarnLinkPrivate {
 
-// The conditions of the host's list; null (the unconditional values) for none.
-inline const ConditionContents* ConditionsOf(const TarnLink::HWCaps::CmdParamConditionList* cond)
-{
-    return cond != nullptr ? &StateBehind<ConditionContents>(*cond) : nullptr;
-}
-
-// The property behind a handle, for the library's own capability questions: a
-// value read in place costs no copy into a host buffer. Null when the handle
-// has no set, or the set no such property under the host's conditions.
-inline const Variant* CapsProperty(const TarnLink::HWCaps::TarnHWCaps& caps, const char* name,
+// The set behind a handle, for the library's own capability questions: a
+// value read in place costs no copy into a host buffer.
+struct CapsHandleAccess {
+    // Null when the handle has no set, or the set no such property under
+    // the host's conditions.
+    static const Variant* Property(const TarnLink::HWCaps::TarnHWCaps& caps, const char* name,
                                    const TarnLink::HWCaps::CmdParamConditionList* cond)
-{
-    const HWCapsData* data = RecordOf(caps).Data();
-    return data != nullptr ? data->FindProperty(name, ConditionsOf(cond)) : nullptr;
-}
+    {
+        const HWCapsData* data = caps.record_->Data();
+        return data != nullptr ? data->FindProperty(name, TarnLink::HWCaps::TarnHWCaps::ConditionsOf(cond)) : nullptr;
+    }
+};
 
 } // namespace TarnLinkPrivate
 
