@@ -1,9 +1,9 @@
 # Fails when a file of the library includes a header of a layer above its own.
-# The layers, lowest first: platform, diagnostics, wire, dictionary, command,
-# runtime, hwcaps, then the facade (the files directly in src/) and the C
-# interface over it (c_api), which alone may include the public
-# TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
-set(layers platform diagnostics wire dictionary command runtime hwcaps facade c_api)
+# The layers, lowest first: platform, diagnostics, names, lifecycle, wire,
+# text, dictionary, crc, command, runtime, hwcaps, then the facade (the files
+# directly in src/) and the C interface over it (c_api), which alone may
+# include the public TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
+set(layers platform diagnostics names lifecycle wire text dictionary crc command runtime hwcaps facade c_api)
 cmake_policy(SET CMP0057 NEW)
 set(facade_users facade c_api)
 

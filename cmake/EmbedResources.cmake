@@ -1,7 +1,7 @@
 # Generates the compiled-in table of embedded items from the resource manifest.
 #   cmake -DMANIFEST=<tarnlink.rc> -DOUTPUT=<file.cpp> [-DEMPTY=ON] -P EmbedResources.cmake
 # Each manifest line "NAME RT_TCD_FILE|RT_HWC_FILE "relative/path"" becomes one
-# item (kind 1 or 2, name, bytes), in manifest order. EMPTY=ON writes a table
+# item (its EmbeddedFileKind, name, bytes), in manifest order. EMPTY=ON writes a table
 # without items.
 
 get_filename_component(manifest_dir "${MANIFEST}" DIRECTORY)
@@ -17,9 +17,9 @@ if(NOT EMPTY)
       set(item_type "${CMAKE_MATCH_2}")
       set(item_path "${manifest_dir}/${CMAKE_MATCH_3}")
       if(item_type STREQUAL "RT_TCD_FILE")
-        set(kind 1)
+        set(kind "static_cast<int>(EmbeddedFileKind::kTcd)")
       else()
-        set(kind 2)
+        set(kind "static_cast<int>(EmbeddedFileKind::kHwc)")
       endif()
       file(READ "${item_path}" hex HEX)
       string(LENGTH "${hex}" hex_length)

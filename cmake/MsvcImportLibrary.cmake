@@ -22,5 +22,5 @@ function(tarnlink_msvc_import_library target)
                              -l "${lib}"
                      BYPRODUCTS "${def}" "${lib}"
                      COMMENT "Making the MSVC import library ${target}.lib")
-  install(FILES "${def}" "${lib}" DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES "${def}" "${lib}" DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 endfunction()

@@ -16,7 +16,7 @@ if(MINGW)
       message(FATAL_ERROR "The compiler's runtime ${runtime_dll} was not found")
     endif()
     file(COPY "${runtime_path}" DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-    install(FILES "${runtime_path}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES "${runtime_path}" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   endforeach()
 endif()
 

@@ -8,14 +8,13 @@
 
 using namespace TarnLink;
 
-int main()
+namespace {
+
+bool MuteAndReadBack()
 {
-    if (!TarnCommandFactory::Initialize()) {
-        std::fprintf(stderr, "TarnLink could not load its command definitions\n");
-        return 1;
-    }
     TarnVirtualDevice box("StudioBox");
-    TarnCommandFactory::InstallTargetConduit(&box, 1);
+    // Installed and current while in scope; removed before the box goes.
+    ScopedConduit installed(box, 1);
 
     TarnCommand mute("AudioHostChanMute");
     mute.SetParamUInt8("HostChannel", 5);
@@ -30,8 +29,18 @@ int main()
 
     std::printf("send: %s, request: %s, host channel 5 muted: %s\n", mute.GetStatusAsStringConstant(),
                 query.GetStatusAsStringConstant(), muted != 0 ? "yes" : "no");
+    return sent && read && muted != 0;
+}
 
-    TarnCommandFactory::RemoveTargetConduit(&box, 1);
+} // namespace
+
+int main()
+{
+    if (!TarnCommandFactory::Initialize()) {
+        std::fprintf(stderr, "TarnLink could not load its command definitions\n");
+        return 1;
+    }
+    const bool ok = MuteAndReadBack();
     TarnCommandFactory::Terminate();
-    return sent && read && muted != 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -20,7 +20,7 @@ namespace {
 
 int Run(Net::TcpConduit& box)
 {
-    TarnCommandFactory::InstallTargetConduit(&box, 1);
+    ScopedConduit installed(box, 1);           // removed again when Run returns
     TarnCommandFactory::OverrideConduit(&box); // detects the served hardware
 
     TarnCommand identify("HardwareTypeID");
@@ -47,7 +47,6 @@ int Run(Net::TcpConduit& box)
     if (!box.GetLastError().empty()) {
         std::fprintf(stderr, "%s\n", box.GetLastError().c_str());
     }
-    TarnCommandFactory::RemoveTargetConduit(&box, 1);
     return identified && sent && read && muted != 0 ? 0 : 1;
 }
 

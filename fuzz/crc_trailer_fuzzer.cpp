@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "runtime/crc_calculator.h"
-#include "runtime/crc_file_processors.h"
+#include "crc/crc_calculator.h"
+#include "crc/crc_file_processors.h"
 
 namespace {
 

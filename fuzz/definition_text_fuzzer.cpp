@@ -8,7 +8,7 @@
 
 #include "command_filler.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/tcd_parser.h"
 #include "fuzz_input.h"
 #include "library_setup.h"

@@ -8,6 +8,7 @@
 
 #include "capability_questions.h"
 #include "fuzz_input.h"
+#include "hwcaps/capability_keys.h"
 #include "library_setup.h"
 #include "lying_device.h"
 #include "tarnlink/TarnHWCaps.h"
@@ -19,7 +20,7 @@ using TarnLink::HWCaps::TarnHWCapsFactory;
 using TarnLink::HWCaps::TarnHWCapsManager;
 
 constexpr std::int32_t kConduitId = 1;
-constexpr char kBaseIdProperty[] = "TarnConduitBaseID";
+constexpr const char* kBaseIdProperty = TarnLinkPrivate::kKeyOfGetConduitBaseID;
 
 LyingDevice& InstalledDevice()
 {

@@ -10,8 +10,8 @@ struct DeviceServer::State {
     State(TarnConduit& served, DeviceServerOptions given) : device(served), options(std::move(given)) {}
 
     TarnConduit& device;
-    const DeviceServerOptions options;
-    mutable std::mutex mutex; // guards run
+    DeviceServerOptions options;
+    mutable std::mutex mutex; // guards run and options
     std::unique_ptr<TarnLinkNet::ServerRun> run;
 };
 
@@ -56,6 +56,15 @@ std::size_t DeviceServer::GetConnectionCount() const
 {
     std::lock_guard<std::mutex> guard(state_->mutex);
     return state_->run != nullptr ? state_->run->ConnectionCount() : 0;
+}
+
+void DeviceServer::SetTokens(std::vector<AccessToken> tokens)
+{
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->options.tokens = tokens; // for the next Start
+    if (state_->run != nullptr) {
+        state_->run->SetTokens(std::move(tokens));
+    }
 }
 
 } // namespace Net

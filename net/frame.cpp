@@ -22,6 +22,16 @@ std::uint32_t DecodeFrameHeader(const FrameHeader& header)
     return length;
 }
 
+Bytes EncodeFrame(std::uint32_t word, const Bytes& payload)
+{
+    const FrameHeader header = EncodeFrameHeader(word);
+    Bytes frame(header.begin(), header.end());
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+Bytes PacketFrame(const Bytes& packet) { return EncodeFrame(static_cast<std::uint32_t>(packet.size()), packet); }
+
 bool IsValidFrameLength(std::uint64_t packetLength)
 {
     return packetLength > 0 && packetLength <= TarnLink::Net::kMaxFrameLength;

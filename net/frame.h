@@ -18,8 +18,17 @@ using FrameHeader = std::array<unsigned char, kFrameHeaderLength>;
 
 FrameHeader EncodeFrameHeader(std::uint32_t packetLength);
 std::uint32_t DecodeFrameHeader(const FrameHeader& header);
+// A length word with this bit set starts a control frame (protocol.h); its
+// low bits count the control payload.
+constexpr std::uint32_t kControlFrameBit = 0x80000000u;
+inline bool IsControlWord(std::uint32_t word) { return (word & kControlFrameBit) != 0; }
+inline std::uint32_t ControlLength(std::uint32_t word) { return word & ~kControlFrameBit; }
+
 // A frame carries 1 to kMaxFrameLength bytes; any other length is a protocol error.
 bool IsValidFrameLength(std::uint64_t packetLength);
+// The whole frame: the header word, then the payload.
+Bytes EncodeFrame(std::uint32_t word, const Bytes& payload);
+Bytes PacketFrame(const Bytes& packet);
 // Says what is wrong with a length that is not valid.
 std::string DescribeBadFrameLength(std::uint64_t packetLength);
 

@@ -1,7 +1,7 @@
 #include "server_connection.h"
 
-#include <chrono>
-
+#include "crypto.h"
+#include "status_answer.h"
 #include "tarnlink/TarnNetwork.h"
 
 namespace TarnLinkNet {
@@ -9,10 +9,19 @@ namespace {
 
 constexpr char kClientClosed[] = "closed by the client";
 constexpr char kIdleBegin[] = "no complete request within ";
-constexpr char kIdleEnd[] = " ms";
+constexpr char kNoHandshakeBegin[] = "no handshake within ";
+constexpr char kMillisecondsEnd[] = " ms";
 constexpr char kProtocolError[] = "protocol error: ";
+constexpr char kUnknownControl[] = "protocol error: an unknown control frame";
+constexpr char kMalformedHello[] = "protocol error: a malformed hello";
+constexpr char kTlsFailed[] = "TLS handshake failed: ";
 constexpr char kAnswerTooLong[] = "the device's answer is longer than a frame may be: ";
 constexpr char kUnknownPeer[] = "an unknown address";
+constexpr char kConnection[] = "connection ";
+constexpr char kRefusedMonitorSend[] = ": refused a send from a monitor token";
+constexpr char kAdmittedAs[] = ": token accepted, role ";
+constexpr char kControlRole[] = "control";
+constexpr char kMonitorRole[] = "monitor";
 
 std::string ReasonOf(const asio::error_code& error)
 {
@@ -31,18 +40,29 @@ std::string DescribePeer(const asio::ip::tcp::socket& socket)
     return TarnLink::Net::TcpAddress{peer.address().to_string(), peer.port()}.ToUrl();
 }
 
-ServerConnection::ServerConnection(asio::ip::tcp::socket socket, std::uint64_t number,
-                                   std::uint32_t idleTimeoutMillisec, ConnectionOwner& owner)
-    : socket_(std::move(socket)), idleTimer_(socket_.get_executor()), number_(number),
-      idleTimeoutMillisec_(idleTimeoutMillisec), owner_(owner), peer_(DescribePeer(socket_))
+ServerConnection::ServerConnection(ServerStream stream, std::uint64_t number, ConnectionTimes times,
+                                   ConnectionOwner& owner)
+    : stream_(std::move(stream)), idleTimer_(stream_.Socket().get_executor()),
+      handshakeTimer_(stream_.Socket().get_executor()), number_(number), times_(times), owner_(owner),
+      peer_(DescribePeer(stream_.Socket()))
 {
+    asio::error_code error;
+    const asio::ip::tcp::endpoint peer = stream_.Socket().remote_endpoint(error);
+    peerAddress_ = error ? kUnknownPeer : peer.address().to_string();
 }
 
 void ServerConnection::Start()
 {
     asio::error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    AwaitRequest();
+    stream_.Socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+    ArmHandshakeTimer();
+    stream_.Handshake([self = shared_from_this()](const asio::error_code& error) {
+        if (error) {
+            self->Close(kTlsFailed + error.message());
+            return;
+        }
+        self->AwaitRequest();
+    });
 }
 
 void ServerConnection::Close(const std::string& reason)
@@ -51,80 +71,238 @@ void ServerConnection::Close(const std::string& reason)
         return;
     }
     closed_ = true;
-    asio::error_code ignored;
     idleTimer_.cancel();
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
+    handshakeTimer_.cancel();
+    // The owner logs the reason before the peer can see the connection end.
     owner_.Closed(shared_from_this(), reason);
+    stream_.Close();
+}
+
+void ServerConnection::ArmHandshakeTimer()
+{
+    if (times_.handshakeTimeoutMillisec == 0) {
+        return;
+    }
+    handshakeTimer_.expires_after(std::chrono::milliseconds(times_.handshakeTimeoutMillisec));
+    handshakeTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        if (error || self->proven_ || self->closed_) {
+            return;
+        }
+        const std::string reason =
+            kNoHandshakeBegin + std::to_string(self->times_.handshakeTimeoutMillisec) + kMillisecondsEnd;
+        if (self->owner_.NeedsToken() && self->awaitingRequest_) {
+            self->Write(RefusedFrame(Refusal::kHandshakeTimeout).ToWire(), reason);
+        } else {
+            self->Close(reason);
+        }
+    });
 }
 
 void ServerConnection::ArmIdleTimer()
 {
-    if (idleTimeoutMillisec_ == 0) {
+    if (times_.idleTimeoutMillisec == 0) {
         return;
     }
-    idleTimer_.expires_after(std::chrono::milliseconds(idleTimeoutMillisec_));
+    idleTimer_.expires_after(std::chrono::milliseconds(times_.idleTimeoutMillisec));
     idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
         if (!error && self->awaitingRequest_) {
-            self->Close(kIdleBegin + std::to_string(self->idleTimeoutMillisec_) + kIdleEnd);
+            self->Close(kIdleBegin + std::to_string(self->times_.idleTimeoutMillisec) + kMillisecondsEnd);
         }
     });
 }
 
 void ServerConnection::AwaitRequest()
 {
-    awaitingRequest_ = true;
-    ArmIdleTimer();
-    asio::async_read(socket_, asio::buffer(header_),
-                     [self = shared_from_this()](const asio::error_code& error, std::size_t /*read*/) {
-                         if (error) {
-                             self->Close(ReasonOf(error));
-                             return;
-                         }
-                         const std::uint32_t length = DecodeFrameHeader(self->header_);
-                         if (!IsValidFrameLength(length)) {
-                             self->Close(kProtocolError + DescribeBadFrameLength(length));
-                             return;
-                         }
-                         self->ReadBody(length);
-                     });
-}
-
-void ServerConnection::ReadBody(std::uint32_t length)
-{
-    request_.resize(length);
-    asio::async_read(socket_, asio::buffer(request_),
-                     [self = shared_from_this()](const asio::error_code& error, std::size_t /*read*/) {
-                         if (error) {
-                             self->Close(ReasonOf(error));
-                             return;
-                         }
-                         // The device's time is not the client's idleness.
-                         self->awaitingRequest_ = false;
-                         self->idleTimer_.cancel();
-                         self->owner_.Serve(self, std::move(self->request_));
-                     });
-}
-
-void ServerConnection::Deliver(Bytes answer)
-{
     if (closed_) {
         return;
     }
-    if (!IsValidFrameLength(answer.size())) {
-        Close(kAnswerTooLong + std::to_string(answer.size()));
-        return;
-    }
-    answer_ = std::move(answer);
-    answerHeader_ = EncodeFrameHeader(static_cast<std::uint32_t>(answer_.size()));
-    const std::array<asio::const_buffer, 2> buffers{asio::buffer(answerHeader_), asio::buffer(answer_)};
-    asio::async_write(socket_, buffers, [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+    awaitingRequest_ = true;
+    ArmIdleTimer();
+    stream_.Read(asio::buffer(header_), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
         if (error) {
             self->Close(ReasonOf(error));
             return;
         }
-        self->AwaitRequest();
+        const std::uint32_t word = DecodeFrameHeader(self->header_);
+        const bool valid = IsControlWord(word) ? ControlLength(word) > 0 && ControlLength(word) <= kMaxControlLength
+                                               : IsValidFrameLength(word);
+        if (!valid) {
+            self->Close(kProtocolError + DescribeBadFrameLength(word));
+            return;
+        }
+        self->ReadBody(word);
     });
+}
+
+void ServerConnection::ReadBody(std::uint32_t word)
+{
+    request_.resize(IsControlWord(word) ? ControlLength(word) : word);
+    stream_.Read(asio::buffer(request_), [self = shared_from_this(), word](const asio::error_code& error, std::size_t) {
+        if (error) {
+            self->Close(ReasonOf(error));
+            return;
+        }
+        // The device's time is not the client's idleness.
+        self->awaitingRequest_ = false;
+        self->idleTimer_.cancel();
+        if (IsControlWord(word)) {
+            self->OnControl(self->request_);
+        } else {
+            self->OnPacket(std::move(self->request_));
+        }
+    });
+}
+
+void ServerConnection::OnPacket(Bytes packet)
+{
+    if (!admitted_ && owner_.NeedsToken()) {
+        Refuse(Refusal::kNeedsToken);
+        return;
+    }
+    proven_ = true;
+    if (role_ == TarnLink::Net::Role::kMonitor && !IsRequestPacket(packet)) {
+        owner_.Log(kConnection + std::to_string(number_) + kRefusedMonitorSend);
+        Deliver(RefusedSendAnswer());
+        return;
+    }
+    owner_.Serve(shared_from_this(), std::move(packet));
+}
+
+void ServerConnection::OnControl(const Bytes& payload)
+{
+    ControlFrame frame;
+    if (!ControlFrame::Decode(payload, &frame)) {
+        Close(kUnknownControl);
+        return;
+    }
+    switch (frame.type) {
+    case ControlType::kHello:
+        OnHello(frame);
+        return;
+    case ControlType::kProof:
+        OnProof(frame);
+        return;
+    case ControlType::kLock:
+        OnLock();
+        return;
+    case ControlType::kUnlock:
+        owner_.ReleaseLock(shared_from_this());
+        AwaitRequest();
+        return;
+    default:
+        Close(kUnknownControl); // a server's frame from a client
+        return;
+    }
+}
+
+void ServerConnection::OnHello(const ControlFrame& hello)
+{
+    if (admitted_ || awaitingProof_) {
+        Refuse(Refusal::kOutOfOrder);
+        return;
+    }
+    if (hello.body.empty()) {
+        Close(kMalformedHello);
+        return;
+    }
+    // The version comes first in every hello, so that any client hears why.
+    if (hello.body[0] != kProtocolVersion) {
+        Refuse(Refusal::kVersion);
+        return;
+    }
+    if (hello.body.size() != 1 + kNonceLength) {
+        Close(kMalformedHello);
+        return;
+    }
+    if (!owner_.NeedsToken()) {
+        Admit(TarnLink::Net::Role::kControl);
+        return;
+    }
+    clientNonce_.assign(hello.body.begin() + 1, hello.body.end());
+    serverNonce_ = RandomBytes(kNonceLength);
+    awaitingProof_ = true;
+    Write(ChallengeFrame(serverNonce_).ToWire());
+}
+
+void ServerConnection::OnProof(const ControlFrame& proof)
+{
+    if (!awaitingProof_) {
+        Refuse(Refusal::kOutOfOrder);
+        return;
+    }
+    awaitingProof_ = false;
+    const HelloVerdict verdict = owner_.CheckProof(*this, proof.body);
+    if (verdict.accepted) {
+        owner_.Log(kConnection + std::to_string(number_) + kAdmittedAs +
+                   (verdict.role == TarnLink::Net::Role::kControl ? kControlRole : kMonitorRole));
+        Admit(verdict.role);
+        return;
+    }
+    if (verdict.delay.count() == 0) {
+        Refuse(Refusal::kWrongToken);
+        return;
+    }
+    idleTimer_.expires_after(verdict.delay);
+    idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        if (!error) {
+            self->Refuse(Refusal::kWrongToken);
+        }
+    });
+}
+
+void ServerConnection::Admit(TarnLink::Net::Role role)
+{
+    admitted_ = true;
+    proven_ = true;
+    role_ = role;
+    handshakeTimer_.cancel();
+    Write(WelcomeFrame(role).ToWire());
+}
+
+void ServerConnection::OnLock()
+{
+    if (!admitted_ && owner_.NeedsToken()) {
+        Refuse(Refusal::kNeedsToken);
+        return;
+    }
+    proven_ = true;
+    if (role_ == TarnLink::Net::Role::kMonitor) {
+        owner_.Log(kConnection + std::to_string(number_) + ": " + DescribeRefusalForLog(Refusal::kMonitorCannotLock));
+        Write(RefusedFrame(Refusal::kMonitorCannotLock).ToWire());
+        return;
+    }
+    owner_.RequestLock(shared_from_this());
+}
+
+void ServerConnection::LockGranted() { Write(BareFrame(ControlType::kLocked).ToWire()); }
+
+void ServerConnection::Refuse(Refusal reason) { Write(RefusedFrame(reason).ToWire(), DescribeRefusalForLog(reason)); }
+
+void ServerConnection::Deliver(Bytes answer)
+{
+    if (!IsValidFrameLength(answer.size())) {
+        Close(kAnswerTooLong + std::to_string(answer.size()));
+        return;
+    }
+    Write(PacketFrame(answer));
+}
+
+void ServerConnection::Write(Bytes frame, const std::string& closeReason)
+{
+    if (closed_) {
+        return;
+    }
+    outgoing_ = std::move(frame);
+    stream_.Write(asio::buffer(outgoing_),
+                  [self = shared_from_this(), closeReason](const asio::error_code& error, std::size_t) {
+                      if (error) {
+                          self->Close(ReasonOf(error));
+                      } else if (!closeReason.empty()) {
+                          self->Close(closeReason);
+                      } else {
+                          self->AwaitRequest();
+                      }
+                  });
 }
 
 } // namespace TarnLinkNet

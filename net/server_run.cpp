@@ -3,6 +3,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "crypto.h"
 #include "status_answer.h"
 
 namespace TarnLinkNet {
@@ -20,6 +21,13 @@ constexpr char kAlreadyOpen[] = ": already open: ";
 constexpr char kClosed[] = " closed: ";
 constexpr char kServerStopping[] = "the server stops";
 constexpr char kDeviceThrew[] = "the device failed to answer: ";
+constexpr char kGaveWay[] = "gave way to a new connection before proving itself";
+constexpr char kLeaseBegin[] = "held the lock without a packet for ";
+constexpr char kLeaseEnd[] = " ms (the lease)";
+constexpr char kNotLoopbackBegin[] = "will not listen on ";
+constexpr char kNotLoopbackEnd[] =
+    ", which is not a loopback address, without TLS and tokens (or insecure, to take the risk)";
+constexpr char kSlowing[] = "slowing the hellos of ";
 constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(100);
 
 // On Windows the option would let a second server take the same port; on the
@@ -45,8 +53,11 @@ private:
 } // namespace
 
 ServerRun::ServerRun(TarnLink::TarnConduit& device, const TarnLink::Net::DeviceServerOptions& options)
-    : device_(device), options_(options)
+    : device_(device), options_(options), tokens_(std::make_shared<const TokenList>(options.tokens))
 {
+    if (options_.tls.Enabled()) {
+        tls_ = std::make_unique<TlsServerContext>(options_.tls);
+    }
     Listen();
     Accept();
     networkThread_ = std::thread([this] { io_.run(); });
@@ -79,6 +90,10 @@ void ServerRun::Listen()
     }
     if (!error) {
         const asio::ip::tcp::endpoint endpoint = endpoints.begin()->endpoint();
+        const bool guarded = tls_ != nullptr && !options_.tokens.empty();
+        if (!endpoint.address().is_loopback() && !guarded && !options_.insecure) {
+            throw std::runtime_error(kNotLoopbackBegin + listen.ToUrl() + kNotLoopbackEnd);
+        }
         acceptor_.open(endpoint.protocol(), error);
         if (!error && kReuseListeningAddress) {
             acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
@@ -120,20 +135,38 @@ void ServerRun::Accept()
 
 void ServerRun::Admit(asio::ip::tcp::socket socket)
 {
-    if (connections_.size() >= options_.maxConnections) {
+    if (connections_.size() >= options_.maxConnections && !MakeRoom()) {
         Log(kRefused + DescribePeer(socket) + kAlreadyOpen + std::to_string(connections_.size()));
         asio::error_code ignored;
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
         return;
     }
-    auto connection =
-        std::make_shared<ServerConnection>(std::move(socket), nextNumber_++, options_.idleTimeoutMillisec, *this);
+    ServerStream stream = tls_ != nullptr ? tls_->Wrap(std::move(socket)) : ServerStream(std::move(socket));
+    auto connection = std::make_shared<ServerConnection>(
+        std::move(stream), nextNumber_++,
+        ConnectionTimes{options_.idleTimeoutMillisec, options_.handshakeTimeoutMillisec}, *this);
     connections_.insert(connection);
     connectionCount_ = connections_.size();
     Log(kConnection + std::to_string(connection->Number()) + kFrom + connection->Peer() + kOpened +
         std::to_string(connections_.size()) + kOpen);
     connection->Start();
+}
+
+bool ServerRun::MakeRoom()
+{
+    // The set orders by address, not age: the oldest is the lowest number.
+    ConnectionPointer oldest;
+    for (const ConnectionPointer& connection : connections_) {
+        if (!connection->Proven() && (oldest == nullptr || connection->Number() < oldest->Number())) {
+            oldest = connection;
+        }
+    }
+    if (oldest == nullptr) {
+        return false;
+    }
+    oldest->Close(kGaveWay);
+    return true;
 }
 
 void ServerRun::CloseEverything()
@@ -154,17 +187,133 @@ void ServerRun::Closed(const ConnectionPointer& connection, const std::string& r
     Log(kConnection + std::to_string(connection->Number()) + kClosed + reason);
     connections_.erase(connection);
     connectionCount_ = connections_.size();
+    for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+        waiting = waiting->connection == connection ? waiting_.erase(waiting) : std::next(waiting);
+    }
+    ReleaseLock(connection);
 }
 
 void ServerRun::Serve(const ConnectionPointer& connection, Bytes request)
 {
+    if (lockHolder_ != nullptr && lockHolder_ != connection) {
+        waiting_.push_back(Waiting{connection, false, std::move(request)});
+        return;
+    }
+    Dispatch(connection, std::move(request));
+}
+
+void ServerRun::Dispatch(const ConnectionPointer& connection, Bytes request)
+{
+    if (lockHolder_ == connection) {
+        RenewLease();
+    }
     asio::post(deviceThread_, [this, connection, request = std::move(request)] {
         if (stopping_) {
             return;
         }
         Bytes answer = AnswerOfDevice(request);
-        asio::post(io_, [connection, answer = std::move(answer)]() mutable { connection->Deliver(std::move(answer)); });
+        asio::post(io_, [this, connection, answer = std::move(answer)]() mutable {
+            if (lockHolder_ == connection) {
+                RenewLease(); // the device's time is not the holder's silence
+            }
+            connection->Deliver(std::move(answer));
+        });
     });
+}
+
+void ServerRun::RequestLock(const ConnectionPointer& connection)
+{
+    if (lockHolder_ != nullptr && lockHolder_ != connection) {
+        waiting_.push_back(Waiting{connection, true, Bytes()});
+        return;
+    }
+    Grant(connection);
+}
+
+void ServerRun::Grant(const ConnectionPointer& connection)
+{
+    lockHolder_ = connection;
+    RenewLease();
+    connection->LockGranted();
+}
+
+void ServerRun::ReleaseLock(const ConnectionPointer& connection)
+{
+    if (lockHolder_ != connection) {
+        return;
+    }
+    lockHolder_.reset();
+    lease_.cancel();
+    ServeWaiting();
+}
+
+void ServerRun::ServeWaiting()
+{
+    while (lockHolder_ == nullptr && !waiting_.empty()) {
+        Waiting next = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (next.wantsLock) {
+            Grant(next.connection);
+        } else {
+            Dispatch(next.connection, std::move(next.packet));
+        }
+    }
+}
+
+void ServerRun::RenewLease()
+{
+    if (options_.lockLeaseMillisec == 0) {
+        return;
+    }
+    lease_.expires_after(std::chrono::milliseconds(options_.lockLeaseMillisec));
+    lease_.async_wait([this, holder = std::weak_ptr<ServerConnection>(lockHolder_)](const asio::error_code& error) {
+        const ConnectionPointer expired = holder.lock();
+        if (!error && expired != nullptr && expired == lockHolder_) {
+            expired->Close(kLeaseBegin + std::to_string(options_.lockLeaseMillisec) + kLeaseEnd);
+        }
+    });
+}
+
+bool ServerRun::NeedsToken()
+{
+    std::lock_guard<std::mutex> guard(tokensMutex_);
+    return !tokens_->empty();
+}
+
+void ServerRun::SetTokens(std::vector<TarnLink::Net::AccessToken> tokens)
+{
+    auto replacement = std::make_shared<const TokenList>(std::move(tokens));
+    std::lock_guard<std::mutex> guard(tokensMutex_);
+    tokens_ = std::move(replacement);
+}
+
+HelloVerdict ServerRun::CheckProof(const ServerConnection& connection, const Bytes& proof)
+{
+    std::shared_ptr<const TokenList> tokens;
+    {
+        std::lock_guard<std::mutex> guard(tokensMutex_);
+        tokens = tokens_;
+    }
+    HelloVerdict verdict;
+    // Every token is tried, so that the time taken does not tell which matched.
+    for (const TarnLink::Net::AccessToken& token : *tokens) {
+        const Bytes expected = HelloProof(token.secret, connection.ServerNonce(), connection.ClientNonce());
+        if (ConstantTimeEqual(expected, proof) && !verdict.accepted) {
+            verdict.accepted = true;
+            verdict.role = token.role;
+        }
+    }
+    const auto now = HelloThrottle::Clock::now();
+    if (verdict.accepted) {
+        throttle_.Succeeded(connection.PeerAddress());
+        return verdict;
+    }
+    verdict.delay = throttle_.DelayFor(connection.PeerAddress(), now);
+    throttle_.Failed(connection.PeerAddress(), now);
+    if (verdict.delay.count() > 0) {
+        Log(kSlowing + connection.PeerAddress());
+    }
+    return verdict;
 }
 
 Bytes ServerRun::AnswerOfDevice(const Bytes& request)

@@ -4,11 +4,26 @@
 
 namespace TarnLinkNet {
 
-Bytes TransmitFailureAnswer()
+namespace {
+
+Bytes StatusAnswer(unsigned char statusByte)
 {
     Bytes answer(static_cast<std::size_t>(TarnLinkPrivate::kTarnHeaderLength));
-    TarnLinkPrivate::WriteStatusPacket(TarnLinkPrivate::kResponseTransmitFailure, answer.data());
+    TarnLinkPrivate::WriteStatusPacket(statusByte, answer.data());
     return answer;
+}
+
+} // namespace
+
+Bytes TransmitFailureAnswer() { return StatusAnswer(TarnLinkPrivate::kResponseTransmitFailure); }
+
+Bytes RefusedSendAnswer() { return StatusAnswer(TarnLinkPrivate::kResponseFail); }
+
+bool IsRequestPacket(const Bytes& packet)
+{
+    return packet.size() >= static_cast<std::size_t>(TarnLinkPrivate::kTarnHeaderLength) &&
+           TarnLinkPrivate::HasTransportMark(packet.data()) &&
+           (packet[TarnLinkPrivate::kFunctionByteOffset] & TarnLinkPrivate::kRequestDataBit) != 0;
 }
 
 void SetTransmitFailure(TarnLink::TarnCommandByteCode& response)

@@ -7,6 +7,8 @@ namespace Net {
 namespace {
 
 constexpr char kScheme[] = "tcp://";
+constexpr char kTlsScheme[] = "tls://";
+// Both schemes are as long.
 constexpr std::size_t kSchemeLength = sizeof(kScheme) - 1;
 constexpr unsigned long kHighestPort = 65535;
 constexpr std::size_t kMaxPortDigits = 5;
@@ -52,9 +54,14 @@ bool SplitHostAndPort(const std::string& text, std::string* host, std::string* p
     return !host->empty();
 }
 
+bool IsTlsUrl(const std::string& text) { return text.compare(0, kSchemeLength, kTlsScheme) == 0; }
+
 } // namespace
 
-bool TcpAddress::IsUrl(const std::string& text) { return text.compare(0, kSchemeLength, kScheme) == 0; }
+bool TcpAddress::IsUrl(const std::string& text)
+{
+    return text.compare(0, kSchemeLength, kScheme) == 0 || IsTlsUrl(text);
+}
 
 bool TcpAddress::Parse(const std::string& text, TcpAddress* address)
 {
@@ -68,13 +75,14 @@ bool TcpAddress::Parse(const std::string& text, TcpAddress* address)
     }
     address->host = host;
     address->port = port;
+    address->tls = IsTlsUrl(text);
     return true;
 }
 
 std::string TcpAddress::ToUrl() const
 {
     const bool bracketed = host.find(':') != std::string::npos;
-    return kScheme + (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
+    return (tls ? kTlsScheme : kScheme) + (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 } // namespace Net

@@ -9,6 +9,8 @@ packages+=(libasio-dev) # the network library, tarnlink_net
 case "${1:-}" in
   fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
   memcheck) packages+=(valgrind) ;;
+  # scripts/release.sh: Debian packages (dpkg-shlibdeps), the wheel, the Windows archive.
+  release) packages+=(dpkg-dev python3-build python3-setuptools python3-wheel python3-venv zip unzip) ;;
 esac
 # The Python module and its tests.
 packages+=(pybind11-dev python3-dev python3-pytest)

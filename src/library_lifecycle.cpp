@@ -7,7 +7,7 @@
 
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/tcd_file_processor.h"
 #include "runtime/conduit_registry.h"
 #include "runtime/trace_log.h"
@@ -141,6 +141,9 @@ bool InitializeLibrary()
         return false;
     }
     VerboseMessage(kInitializing);
+    // A capability question asked before now made a manager that found no
+    // sets; detection starts afresh once the sets are loaded.
+    HWCapsManager::Destroy();
     if (!LoadEverything()) {
         ErrorMessage(kInitializeFailed);
         ReleasePartialLoad();

@@ -36,15 +36,12 @@ ParameterLayout MakeParameterLayout(const TarnLink::ParameterInfo& info)
     return parameter;
 }
 
-unsigned char TypeByteOf(const TarnLink::CommandInfo& info)
-{
-    return static_cast<unsigned char>(((info.major & 0x3u) << 6) | (info.minor & 0x3Fu));
-}
+// The header's bit layout is the wire format's own (packet_format.h): the
+// device speaks the library's format, and the tests, whose packets are
+// written out byte by byte, are the second opinion on it.
+unsigned char TypeByteOf(const TarnLink::CommandInfo& info) { return Wire::TarnTypeByte(info.major, info.minor); }
 
-unsigned char FunctionByteOf(const TarnLink::CommandInfo& info)
-{
-    return static_cast<unsigned char>((info.function & 0x7Fu) << 1);
-}
+unsigned char FunctionByteOf(const TarnLink::CommandInfo& info) { return Wire::TarnFunctionByte(info.function, false); }
 
 unsigned TarnHeaderKey(unsigned char typeByte, unsigned char functionByte)
 {
@@ -64,7 +61,7 @@ std::unique_ptr<CommandLayout> MakeLayout(TarnLink::CommandInfo& info)
     layout->kind = info.kind;
     layout->typeByte = TypeByteOf(info);
     layout->functionByte = FunctionByteOf(info);
-    layout->opcode = static_cast<unsigned char>(info.opcode & 0xFFu);
+    layout->opcode = static_cast<unsigned char>(info.opcode & Wire::kLargestDiagOpcode);
     layout->startCommand = std::move(info.startCommand);
     layout->repeatCommand = std::move(info.repeatCommand);
     layout->stopCommand = std::move(info.stopCommand);

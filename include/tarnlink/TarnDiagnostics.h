@@ -1,6 +1,14 @@
 #ifndef TARNLINK_TARNDIAGNOSTICS_H
 #define TARNLINK_TARNDIAGNOSTICS_H
 
+/// @file TarnDiagnostics.h
+/// Routing the library's diagnostic messages to the host
+/// (TarnCommandFactory::SetDiagnosticSink); by default they go to standard
+/// output. See TarnLink::TarnDiagnosticSink for an example.
+///
+/// Thread safety: the sink may be called from any thread that calls the
+/// library, from several at once.
+
 #include <cstddef>
 
 namespace TarnLink {

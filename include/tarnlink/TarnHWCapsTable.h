@@ -1,6 +1,16 @@
-// The capability query functions: one line each, name, property key, kind.
-// Include with TARNLINK_HWCAPS_FUNCTION(name, key, kind) defined; kind is
-// Boolean, Integer or String.
+/// @file TarnHWCapsTable.h
+/// The capability questions of TarnHWCapsQueries.h: one line each, the
+/// function's name, the property key it reads and its kind (Boolean, Integer
+/// or String). Included with TARNLINK_HWCAPS_FUNCTION(name, key, kind)
+/// defined; a host reads it as the list of questions.
+///
+/// @code
+/// #define TARNLINK_HWCAPS_FUNCTION(name, key, kind) std::puts(#name " " key " " #kind);
+/// #include "tarnlink/TarnHWCapsTable.h"
+/// #undef TARNLINK_HWCAPS_FUNCTION
+/// @endcode
+///
+/// Thread safety: a list only.
 TARNLINK_HWCAPS_FUNCTION(FrameBufferSupportsMultipleRates, "FrameBufferSupportsMultipleRates", Boolean)
 TARNLINK_HWCAPS_FUNCTION(GetAllowRTEffectsForDigitalCutInHD, "AllowRTEffectsForDigitalCutInHD", Boolean)
 TARNLINK_HWCAPS_FUNCTION(GetAllowRTEffectsForDigitalCutInSD, "AllowRTEffectsForDigitalCutInSD", Boolean)

@@ -1,18 +1,8 @@
 #ifndef TARNLINK_TARNNETEXPORT_H
 #define TARNLINK_TARNNETEXPORT_H
 
-// The binary interface of the network library, tarnlink_net: only what carries
-// TARNLINK_NET_API is exported from it.
-#if defined(_WIN32)
-#    if defined(TARNLINK_BUILDING_NET)
-#        define TARNLINK_NET_API __declspec(dllexport)
-#    elif defined(TARNLINK_STATIC)
-#        define TARNLINK_NET_API
-#    else
-#        define TARNLINK_NET_API __declspec(dllimport)
-#    endif
-#else
-#    define TARNLINK_NET_API __attribute__((visibility("default")))
-#endif
+// TARNLINK_NET_API, with the library's other export macros, is defined in
+// TarnExport.h. This header stays for hosts that include it by name.
+#include "tarnlink/TarnExport.h"
 
 #endif

@@ -2,21 +2,21 @@
 #define TARNLINK_COMMAND_COMMAND_CODEC_H
 
 // Compiling a command into its packet and decoding its response, as the
-// facade and the executor both do: the planned paths for the commands a host
-// sends again and again, inline so that each caller carries them, and the
-// full compilation and decompilation, with their messages, for every other.
+// facade and the executor both do: the planned road for the commands a host
+// sends again and again, inline so that each caller carries it, and the full
+// road, with its messages, for every other (command_road.h).
 
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "command/byte_code_state.h"
+#include "command/command_road.h"
 #include "command/command_state.h"
 #include "command/full_compilation.h"
 #include "command/full_decompilation.h"
-#include "diagnostics/diagnostics.h"
+#include "diagnostics/tarn_assert.h"
 #include "dictionary/command_format.h"
-#include "dictionary/library_state.h"
 #include "dictionary/packet_plan.h"
 #include "wire/big_endian.h"
 #include "wire/wire_format.h"
@@ -47,6 +47,7 @@ inline bool WriteIntegers(const CommandState& command, const PacketPlan& plan, s
 inline bool CompileFixedPacket(const CommandState& command, const PacketPlan& plan, const FixedPacket& fixed,
                                ByteCodeState& packet)
 {
+    TARN_ASSERT(plan.CarriedBy(command.isSend) <= command.LaidOutCount());
     unsigned char* out = packet.Reserve(fixed.total);
     if (out == nullptr) {
         return false;
@@ -74,14 +75,13 @@ inline bool CompileFixedPacket(const CommandState& command, const PacketPlan& pl
 // command, which the full compilation handles with its messages.
 bool CompileStreamPacket(const CommandState& command, const TarnDataCommandFormat& definition, ByteCodeState& packet);
 
-// The packet of a command laid out for its definition by one of the two
-// short paths, in a library that is initialized and writes no compile trace,
-// and that definition; null when neither path applies, the packet not
-// counting.
+// The packet of a command on the planned road (ChooseRoad) by one of its two
+// packet shapes, and the definition it followed; null when the command takes
+// the full road or neither shape applies, the packet not counting.
 inline const TarnDataCommandFormat* CompilePlanned(const CommandState& command, ByteCodeState& packet)
 {
-    const TarnDataCommandFormat* definition = command.LaidOutDataDefinition();
-    if (definition == nullptr || !IsLibraryInitialized() || IsCompileTrace()) {
+    const TarnDataCommandFormat* definition = ChooseRoad(command, CodecStep::kCompile).definition;
+    if (definition == nullptr) {
         return nullptr;
     }
     const PacketPlan& plan = definition->Plan();
@@ -106,9 +106,7 @@ inline bool CompileCommand(const CommandState& state, ByteCodeState& packet, std
     if (planned == nullptr) {
         return CompileWithChecks(state, packet, timeoutMillisec, status);
     }
-    if (timeoutMillisec != nullptr) {
-        *timeoutMillisec = planned->GetOverrideTimeoutMillisec();
-    }
+    WriteTimeout(*planned, timeoutMillisec);
     return true;
 }
 
@@ -124,17 +122,16 @@ inline const unsigned char* SuccessfulPacket(const ByteCodeState& response, std:
     return available < 0 ? nullptr : packet;
 }
 
-// A successful response to a command laid out for a Tarn definition, in a
-// library that is initialized and writes no trace: the status, and for a
-// definition with fixed-size data whose values the response all carries, the
-// values straight into the command's slots, as the Decompilation would set
-// them. False for any other response or command, which the Decompilation
-// handles with its messages; it clears the command first, so the values this
-// path may have set by then do not count.
+// A successful response to a command on the planned road (ChooseRoad): the
+// status, and for a definition with fixed-size data whose values the
+// response all carries, the values straight into the command's slots, as the
+// full road would set them. False for any other response or command, which
+// the full road handles with its messages; it clears the command first, so
+// the values this road may have set by then do not count.
 inline bool DecompilePlanned(CommandState& command, const ByteCodeState& response, bool lenient)
 {
-    const TarnDataCommandFormat* definition = command.LaidOutDataDefinition();
-    if (definition == nullptr || !definition->IsTarnCommandFormat() || !IsLibraryInitialized() || IsCompileTrace()) {
+    const TarnDataCommandFormat* definition = ChooseRoad(command, CodecStep::kDecompile).definition;
+    if (definition == nullptr) {
         return false;
     }
     std::int64_t available = 0;
@@ -142,14 +139,17 @@ inline bool DecompilePlanned(CommandState& command, const ByteCodeState& respons
     if (packet == nullptr) {
         return false;
     }
-    if (command.isSend && !lenient) {
-        command.status = TarnLink::kTLSuccess; // a send's answer carries nothing to read
+    if (!AnswerCarriesValues(command.isSend, lenient)) {
+        command.status = TarnLink::kTLSuccess;
         return true;
     }
     const PacketPlan& plan = definition->Plan();
     if (available < plan.DecodedPayloadBytes()) {
         return false;
     }
+    // A response long enough for the plan has fixed-size data: one planned
+    // integer for each slot of the layout, read in slot order below.
+    TARN_ASSERT(plan.IntegerCount() == command.LaidOutCount());
     command.status = TarnLink::kTLSuccess;
     const PlannedInteger* integer = plan.Integers();
     return command.ReplaceLaidOutIntegers([packet, &integer] {

@@ -21,7 +21,7 @@
 #include "command/state_pointer.h"
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/name_bytes.h"
+#include "names/name_bytes.h"
 #include "tarnlink/TarnCommand.h"
 
 namespace TarnLinkPrivate {
@@ -100,6 +100,8 @@ public:
         MarkSet(slots_[index]);
         return slots_[index].value;
     }
+    // How many leading slots follow that layout: one for each of its parameters.
+    std::size_t LaidOutCount() const { return laidOutCount_; }
     // The slots of such a layout, in the definition's order.
     const Slot* LaidOutSlots() const { return slots_.data(); }
     // The value of slot index of such a layout, set or not.

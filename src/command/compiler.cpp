@@ -31,8 +31,7 @@ bool CompileStreamPacket(const CommandState& command, const TarnDataCommandForma
         return false;
     }
     const auto length = static_cast<std::int64_t>(stream->size());
-    const std::int64_t limit = definition.PayloadLimit();
-    if (length > limit || empty->sendPayloadSize + length > limit) {
+    if (!StreamFitsPayload(definition, *empty, length)) {
         return false;
     }
     const auto payload = static_cast<std::int32_t>(empty->sendPayloadSize + length);

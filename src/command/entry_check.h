@@ -6,7 +6,7 @@
 #include "dictionary/command_format.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 
 namespace TarnLinkPrivate {
 
@@ -17,18 +17,26 @@ struct EntryTexts {
 
 // Refuses, with the given unconditional texts, a library that is not
 // initialized and a Meta command, given the command's definition (null for
-// an unknown name). Inline: it opens every compilation and decompilation.
-inline bool PassesEntryChecks(const CommandFormat* definition, const char* commandName, const EntryTexts& texts)
+// an unknown name). A refusal sets *status (when given) to kTLFail: the
+// caller has already set it to kTLSuccess, and a host that reads only the
+// status must not take a refusal for success. Inline: it opens every
+// compilation and decompilation.
+inline bool PassesEntryChecks(const CommandFormat* definition, const char* commandName, const EntryTexts& texts,
+                              TarnLink::CommandStatus_t* status)
 {
+    const char* refusal = nullptr;
     if (!IsLibraryInitialized()) {
-        ErrorMessage(texts.notInitialized);
-        return false;
+        refusal = texts.notInitialized;
+    } else if (IsMetaCommandFormat(definition, commandName)) {
+        refusal = texts.metaCommand;
+    } else {
+        return true;
     }
-    if (IsMetaCommandFormat(definition, commandName)) {
-        ErrorMessage(texts.metaCommand);
-        return false;
+    ErrorMessage(refusal);
+    if (status != nullptr) {
+        *status = TarnLink::kTLFail;
     }
-    return true;
+    return false;
 }
 
 } // namespace TarnLinkPrivate

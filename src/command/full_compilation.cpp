@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "command/command_road.h"
 #include "command/entry_check.h"
 #include "command/parameter_codec.h"
 #include "command/symbolic_constant.h"
@@ -250,7 +251,7 @@ bool CompileWithChecks(const CommandState& command, ByteCodeState& packet, std::
                        CommandStatus_t* status)
 {
     const CommandFormat* definition = command.Definition();
-    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand})) {
+    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand}, status)) {
         return false;
     }
     packet.length = 0; // empty until a packet is complete
@@ -263,9 +264,7 @@ bool CompileWithChecks(const CommandState& command, ByteCodeState& packet, std::
     }
     // Every kind but Meta, refused above, carries parameter data.
     const auto& data = static_cast<const TarnDataCommandFormat&>(*definition);
-    if (timeoutMillisec != nullptr) {
-        *timeoutMillisec = data.GetOverrideTimeoutMillisec();
-    }
+    WriteTimeout(data, timeoutMillisec);
     return CompileInFull(const_cast<CommandState&>(command), data, packet, status, IsCompileTrace());
 }
 

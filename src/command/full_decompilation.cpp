@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "command/byte_code_state.h"
+#include "command/command_road.h"
 #include "command/command_state.h"
 #include "command/entry_check.h"
 #include "command/parameter_codec.h"
@@ -64,7 +65,7 @@ public:
         if (data.status != TarnLink::kTLSuccess) {
             return true; // the command carries the hardware's verdict
         }
-        if (command_.isSend && !lenient) {
+        if (!AnswerCarriesValues(command_.isSend, lenient)) {
             if (length > static_cast<std::size_t>(kTarnHeaderLength)) {
                 TraceMessage(kLongSendResponse);
             }
@@ -178,7 +179,7 @@ private:
 bool DecompileWithChecks(CommandState& command, const ByteCodeState& response, CommandStatus_t* status, bool lenient)
 {
     const CommandFormat* definition = command.Definition();
-    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand})) {
+    if (!PassesEntryChecks(definition, command.name.c_str(), EntryTexts{kNotInitialized, kMetaCommand}, status)) {
         return false;
     }
     Decompilation decompilation(command, definition, status);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
-#include <type_traits>
 
 #include "wire/big_endian.h"
 #include "diagnostics/diagnostics.h"
@@ -64,21 +63,16 @@ bool EncodeBytes(const ParameterValue* stored, std::int32_t size, unsigned char*
     return true;
 }
 
+// The integer as every road reads one (ReadBigEndianInteger); 0 for too few
+// bytes or a type that is no integer.
 std::int32_t DecodeInteger(ParamType type, const unsigned char* bytes, std::int64_t available, ParameterValue& value)
 {
-    std::int32_t consumed = 0;
-    VisitIntegerType(type, [&](auto zero) {
-        using Value = decltype(zero);
-        constexpr auto kWidth = static_cast<std::int32_t>(sizeof(Value));
-        if (available < kWidth) {
-            return false;
-        }
-        const auto raw = static_cast<std::make_unsigned_t<Value>>(ReadBigEndian(bytes, sizeof(Value)));
-        value.SetInteger(static_cast<Value>(raw));
-        consumed = kWidth;
-        return true;
-    });
-    return consumed;
+    const std::int32_t width = FixedSizeOf(type);
+    if (width == 0 || available < width) {
+        return 0;
+    }
+    value.SetRawInteger(type, ReadBigEndianInteger(bytes, static_cast<std::size_t>(width)));
+    return width;
 }
 
 // Size of the value for packet sums; 0 after the message for a missing byte

@@ -9,17 +9,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "command/stored_value.h"
 #include "command/command_state.h"
+#include "command/statement_head.h"
+#include "command/stored_value.h"
 #include "command/typed_access.h"
 #include "tarnlink/TarnCommand.h"
 
 namespace TarnLink {
 
 namespace {
-constexpr char kStatementStart[] = "\ntarn ";
-constexpr char kRequestWord[] = "request ";
-constexpr char kSendWord[] = "send ";
+constexpr char kStatementSeparator = '\n';
 constexpr char kStatementEnd[] = " . ;";
 constexpr char kEndOfParameters[] = ".";
 constexpr char kSymbol[] = "SYMBOL";
@@ -197,12 +196,13 @@ void ReadValue(std::istream& in, const std::string& keyword, const char* name, T
 
 void TarnCommand::WriteParsable(std::ostream& out) const
 {
-    out << kStatementStart;
+    out << kStatementSeparator;
+    TarnLinkPrivate::WriteStatementHead(out, state_->isSend);
+    out << state_->name;
     if (!state_->isSend) {
-        out << kRequestWord << state_->name << kStatementEnd;
+        out << kStatementEnd;
         return;
     }
-    out << kSendWord << state_->name;
     for (const TarnLinkPrivate::CommandState::Slot* parameter : state_->SetSlotsInOrder()) {
         out << ' ' << parameter->name;
         TarnLinkPrivate::VisitStoredValue(parameter->value, ValueWriter(out));

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "diagnostics/diagnostics.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace TarnLinkPrivate {
 
@@ -27,8 +28,10 @@ bool ConvertSymbolicConstant(ParameterValue* value, const CommandFormat& definit
         TraceMessage(kNoSymbolSet);
         return false;
     }
+    // No symbol beyond the published limit resolves, whatever a definition
+    // file declares.
     std::int32_t number = 0;
-    if (!definition.FindSymbol(symbol->c_str(), &number)) {
+    if (symbol->size() > TarnLink::kMaxSymbolLength || !definition.FindSymbol(symbol->c_str(), &number)) {
         TraceMessage(kSymbolName, *symbol, kNotFound);
         return false;
     }

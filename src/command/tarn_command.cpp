@@ -137,8 +137,12 @@ void TarnCommand::SetParamBySymbol(const char* name, const char* symbol)
     if (symbol == nullptr) {
         return;
     }
+    // A symbol beyond kMaxSymbolLength is kept as it came, so that the
+    // parameter no longer holds an earlier value: resolving it fails, and so
+    // does the command's compilation, rather than sending what the host
+    // replaced.
     const std::size_t length = std::strlen(symbol);
-    if (length == 0 || length > TarnLink::kMaxSymbolLength) {
+    if (length == 0) {
         return;
     }
     if (ParameterValue* slot = SlotToSet(*state_, name)) {
@@ -199,7 +203,9 @@ bool TarnCommand::GetParamSetSymbol(const char* name, char* buffer, std::size_t 
 {
     const ParameterValue* stored = state_->Find(name);
     const std::string* symbol = stored != nullptr ? stored->Symbol() : nullptr;
-    if (symbol == nullptr || buffer == nullptr || bufferSize < symbol->size()) {
+    // An overlong symbol is never handed out: every buffer sized from
+    // kMaxSymbolLength keeps its terminating NUL.
+    if (symbol == nullptr || symbol->size() > kMaxSymbolLength || buffer == nullptr || bufferSize < symbol->size()) {
         return false;
     }
     std::fill(buffer, buffer + bufferSize, '\0');

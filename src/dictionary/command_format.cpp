@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dictionary/command_registry.h"
-#include "dictionary/name_bytes.h"
+#include "names/name_bytes.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/packet_layout.h"
 

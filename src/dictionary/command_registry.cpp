@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "diagnostics/diagnostics.h"
-#include "dictionary/name_hash_index.h"
+#include "names/name_hash_index.h"
 #include "platform/process_wide.h"
 
 namespace TarnLinkPrivate {

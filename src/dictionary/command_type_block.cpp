@@ -2,10 +2,12 @@
 // definition-file syntax, and checked.
 
 #include <ostream>
+#include <string_view>
 
 #include "dictionary/command_format.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/tcd_words.h"
+#include "wire/wire_format.h"
 
 namespace TarnLinkPrivate {
 
@@ -38,9 +40,28 @@ constexpr char kRepeatInvalid[] = "RepeatCommand name is invalid";
 constexpr char kStopEmpty[] = "StopCommand name is empty";
 constexpr char kStopInvalid[] = "StopCommand name is invalid";
 
-constexpr std::uint16_t kMaxMinor = 63;
-constexpr std::uint16_t kMaxFunction = 127;
-constexpr std::uint16_t kMaxOpcode = 255;
+constexpr auto kMaxMinor = static_cast<std::uint16_t>(kLargestMinor);
+constexpr auto kMaxFunction = static_cast<std::uint16_t>(kLargestFunction);
+constexpr auto kMaxOpcode = static_cast<std::uint16_t>(kLargestDiagOpcode);
+
+// True when the text names the range [0,largest]: each range message is
+// written out whole, and held here to the wire's limit it reports.
+constexpr bool NamesRangeUpTo(std::string_view text, std::uint32_t largest)
+{
+    constexpr std::string_view kOpen = "[0,";
+    std::size_t at = text.find(kOpen);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    std::uint32_t number = 0;
+    for (at += kOpen.size(); at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10 + static_cast<std::uint32_t>(text[at] - '0');
+    }
+    return at < text.size() && text[at] == ']' && number == largest;
+}
+static_assert(NamesRangeUpTo(kMinorOutOfRange, kLargestMinor), "the minor's message names its range");
+static_assert(NamesRangeUpTo(kFunctionOutOfRange, kLargestFunction), "the function's message names its range");
+static_assert(NamesRangeUpTo(kOpcodeOutOfRange, kLargestDiagOpcode), "the opcode's message names its range");
 
 constexpr char kWrittenInvalidMajor[] = "INVALID";
 

@@ -66,12 +66,8 @@ std::int32_t AddByteStream(const TarnDataCommandFormat& definition, const Packet
     if (streamSize < 0) {
         return kLayoutError;
     }
-    // The fixed part alone was within the limit at load.
-    if (streamSize > 0) {
-        const std::int64_t limit = definition.PayloadLimit();
-        if (streamSize > limit || empty.sendPayloadSize + streamSize > limit) {
-            return kLayoutTooLarge;
-        }
+    if (streamSize > 0 && !StreamFitsPayload(definition, empty, streamSize)) {
+        return kLayoutTooLarge;
     }
     const std::int32_t header = empty.sendSize - empty.sendPayloadSize;
     const auto payload = static_cast<std::int32_t>(empty.sendPayloadSize + streamSize);

@@ -52,6 +52,16 @@ inline const PacketSizes* SizesWithEmptyByteStream(const TarnDataCommandFormat& 
     return laidOut ? &definition.Sizes() : nullptr;
 }
 
+// Whether a byte stream of this length fits the definition's payload beside
+// the fixed part laid out at load (empty: SizesWithEmptyByteStream), which
+// was within the limit on its own. Both ways of sizing a packet ask this.
+inline bool StreamFitsPayload(const TarnDataCommandFormat& definition, const PacketSizes& empty,
+                              std::int64_t streamLength)
+{
+    const std::int64_t limit = definition.PayloadLimit();
+    return streamLength <= limit && empty.sendPayloadSize + streamLength <= limit;
+}
+
 // Writes the layout fields of every parameter and the definition's sizes; the
 // load-time step of a data-carrying definition.
 bool PrecomputeLayout(TarnDataCommandFormat& definition);

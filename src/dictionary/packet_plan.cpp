@@ -2,14 +2,8 @@
 
 #include "dictionary/command_format.h"
 #include "dictionary/packet_layout.h"
-#include "wire/big_endian.h"
 
 namespace TarnLinkPrivate {
-
-// The decoders read each integer as one machine word (ReadBigEndianInteger).
-#define TARNLINK_INTEGER_TYPE(Id, keyword, size, CppType, dumpName) \
-    static_assert(IsWordWidth(size), keyword " values are not a word wide");
-#include "dictionary/parameter_type_table.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/big_endian.h"
+
 namespace TarnLinkPrivate {
 
 enum class ParamType : std::uint8_t {
@@ -66,6 +68,7 @@ struct ParamTypeOf;
     template <>                                                                                             \
     struct ParamTypeOf<CppType> {                                                                           \
         static_assert(sizeof(CppType) == (size), "the C++ type has the packet size of its parameter type"); \
+        static_assert(IsWordWidth(size), "ReadBigEndianInteger reads every integer as one word");           \
         static constexpr ParamType type = ParamType::k##Id;                                                 \
         static constexpr const char* keyword = keyword_;                                                    \
         static constexpr const char* dumpName = dumpName_;                                                  \

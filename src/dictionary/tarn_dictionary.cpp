@@ -4,7 +4,7 @@
 
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/tcd_file_processor.h"
+#include "text/embedded_files.h"
 
 namespace TarnLink {
 

@@ -3,12 +3,16 @@
 
 #include "dictionary/tcd_file_processor.h"
 
+#include <memory>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 #include "diagnostics/diagnostics.h"
 #include "dictionary/tcd_parser.h"
 #include "platform/platform.h"
+#include "text/embedded_files.h"
+#include "text/file_names.h"
 
 namespace TarnLinkPrivate {
 
@@ -19,7 +23,6 @@ constexpr char kProcessingDirectory[] = "\nProcessing directory: ";
 constexpr char kTask[] = " Task: ";
 constexpr char kLineEnd[] = "\n";
 constexpr char kDefinitionSuffix[] = ".tcd";
-constexpr char kSeparator = '/';
 
 } // namespace
 
@@ -41,24 +44,6 @@ bool ProcessEmbeddedTCDFiles(TCDFileProcessor& processor, bool& foundAny)
             return false;
         }
     }
-}
-
-std::string DirectoryWithSeparator(const std::string& path)
-{
-    std::string directory = path;
-    if (!directory.empty() && directory.back() != kSeparator) {
-        directory += kSeparator;
-    }
-    return directory;
-}
-
-bool HasSuffix(const std::string& name, const char* suffix)
-{
-    if (suffix == nullptr) {
-        return false;
-    }
-    const std::string ending = suffix;
-    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 bool ProcessDirectory(const char* path, TCDFileProcessor& processor)

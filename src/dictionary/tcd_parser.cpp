@@ -9,7 +9,7 @@
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
-#include "dictionary/statement_texts.h"
+#include "text/statement_texts.h"
 #include "dictionary/tcd_words.h"
 
 namespace TarnLinkPrivate {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/statement_words.h"
+#include "text/statement_words.h"
 #include "tarnlink/TarnLimits.h"
 
 namespace TarnLinkPrivate {

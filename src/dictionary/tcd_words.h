@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dictionary/statement_words.h"
+#include "text/statement_words.h"
 
 namespace TarnLinkPrivate {
 

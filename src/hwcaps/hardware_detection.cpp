@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "diagnostics/diagnostics.h"
+#include "hwcaps/capability_keys.h"
 #include "hwcaps/conduit_caps_map.h"
 #include "hwcaps/hardware_detection.h"
 #include "runtime/executor.h"
@@ -35,7 +36,7 @@ constexpr char kTypeID[] = "TypeID";
 constexpr char kNumSubcomponents[] = "NumSubcomponents";
 constexpr char kNthSubcomponent[] = "NthSubcomponent";
 
-constexpr char kConduitBaseIDProperty[] = "TarnConduitBaseID";
+constexpr const char* kConduitBaseIDProperty = kKeyOfGetConduitBaseID;
 constexpr char kHasSubcompCountProperty[] = "HasHardwareSubcompCount";
 constexpr char kNullHardwareType[] = "NULL";
 constexpr char kHDBoardName[] = "HD Board";

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "diagnostics/diagnostics.h"
-#include "dictionary/tcd_file_processor.h"
+#include "text/embedded_files.h"
+#include "text/file_names.h"
 #include "hwcaps/hwc_parser.h"
 #include "hwcaps/hwcaps_registry.h"
 #include "platform/platform.h"

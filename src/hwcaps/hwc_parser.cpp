@@ -9,9 +9,9 @@
 
 #include "dictionary/command_registry.h"
 #include "diagnostics/diagnostics.h"
-#include "dictionary/statement_texts.h"
+#include "text/statement_texts.h"
 #include "tarnlink/TarnLimits.h"
-#include "dictionary/statement_words.h"
+#include "text/statement_words.h"
 
 namespace TarnLinkPrivate {
 
@@ -40,7 +40,6 @@ constexpr char kSymbol[] = "SYMBOL";
 constexpr char kString[] = "STRING";
 constexpr char kRange[] = "Range";
 constexpr char kSymbolList[] = "Symbol";
-
 
 class HWCParser {
 public:

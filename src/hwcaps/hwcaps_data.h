@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/name_hash_index.h"
+#include "names/name_hash_index.h"
 #include "hwcaps/condition_contents.h"
 #include "hwcaps/capability_arena.h"
 #include "tarnlink/TarnCommand.h"

@@ -14,8 +14,10 @@
 namespace TarnLinkPrivate {
 namespace Platform {
 
-// What the library carries inside itself: the items of kind 1 (definition
-// files) and kind 2 (capability files), each named by a string.
+// What the library carries inside itself: definition files and capability
+// files, each named by a string. A kind is asked for by its number, so that
+// any number may be asked for; only these two name items.
+enum class EmbeddedFileKind : int { kTcd = 1, kHwc = 2 };
 
 // The name of the index-th item of one kind, the items listed afresh at each
 // call in the order the system enumerates them; false, name unchanged, past

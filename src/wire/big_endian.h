@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "diagnostics/tarn_assert.h"
+
 namespace TarnLinkPrivate {
 
 inline void WriteBigEndian(std::uint64_t value, std::size_t width, unsigned char* out)
@@ -43,11 +45,13 @@ inline std::uint64_t ReadBigEndian(const unsigned char* in, std::size_t width)
 // Whether an integer of this width is read without a loop.
 constexpr bool IsWordWidth(std::size_t width) { return width == 1 || width == 2 || width == 4 || width == 8; }
 
-// The same for the widths of integer parameters, each a word (IsWordWidth),
-// unrolled and tested as above: no loop, so the decoder's planned pass keeps
-// all it holds in registers.
+// The one reader of an integer parameter from a packet, on both roads of the
+// decoder: the widths of integer parameters, each a word (IsWordWidth, held
+// for every type by parameter_type.h), unrolled and tested as above. No loop,
+// so the planned pass keeps all it holds in registers.
 inline std::uint64_t ReadBigEndianInteger(const unsigned char* in, std::size_t width)
 {
+    TARN_ASSERT(IsWordWidth(width));
     if (width == 1) {
         return ReadBigEndian(in, 1);
     }
@@ -57,7 +61,7 @@ inline std::uint64_t ReadBigEndianInteger(const unsigned char* in, std::size_t w
     if (width == 2) {
         return ReadBigEndian(in, 2);
     }
-    return ReadBigEndian(in, 8);
+    return ReadBigEndian(in, 8); // the one word width left
 }
 
 } // namespace TarnLinkPrivate

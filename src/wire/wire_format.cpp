@@ -7,16 +7,12 @@
 
 namespace TarnLinkPrivate {
 
-namespace {
-constexpr unsigned char kMinorMask = 0x3F;
-} // namespace
-
 TarnCommandHeader ReadTarnCommandHeader(const unsigned char* packet)
 {
     TarnCommandHeader header;
     header.major = static_cast<std::uint32_t>(packet[kTypeByteOffset] >> kMajorShift);
-    header.minor = static_cast<std::uint32_t>(packet[kTypeByteOffset] & kMinorMask);
-    header.function = static_cast<std::uint32_t>(packet[kFunctionByteOffset] >> 1);
+    header.minor = packet[kTypeByteOffset] & kLargestMinor;
+    header.function = static_cast<std::uint32_t>(packet[kFunctionByteOffset] >> kFunctionShift);
     header.requestData = (packet[kFunctionByteOffset] & kRequestDataBit) != 0;
     return header;
 }
@@ -25,7 +21,7 @@ void WriteDiagPacketHeader(std::uint16_t opcode, std::int32_t payloadLength, uns
 {
     std::fill(out, out + kDiagHeaderLength, static_cast<unsigned char>(0));
     std::memcpy(out, kDiagMagic, kDiagMagicLength);
-    out[kDiagOpcodeOffset] = static_cast<unsigned char>(opcode & 0xFFu);
+    out[kDiagOpcodeOffset] = static_cast<unsigned char>(opcode & kLargestDiagOpcode);
     WriteBigEndian(static_cast<std::uint16_t>(payloadLength), 2, out + kDiagPayloadLengthOffset);
 }
 

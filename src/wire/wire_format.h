@@ -40,9 +40,28 @@ constexpr unsigned char kRequestDataBit = 0x01; // in the function byte, below t
 // The text every Diag packet starts with (without its terminating NUL).
 inline constexpr char kDiagMagic[] = "kell_diagnostics";
 constexpr std::size_t kDiagMagicLength = sizeof(kDiagMagic) - 1;
-constexpr std::uint32_t kLargestMajor = 3;
-constexpr std::uint32_t kLargestMinor = 63;
+
+// The command type byte holds the major type in its top two bits and the
+// minor type below them; the function byte holds the function in its top
+// seven bits and the request-data bit below. The largest codes, the
+// definition files' ranges, follow from the shifts.
 constexpr unsigned kMajorShift = 6;
+constexpr unsigned kFunctionShift = 1;
+constexpr std::uint32_t kLargestMajor = 0xFFu >> kMajorShift;
+constexpr std::uint32_t kLargestMinor = (1u << kMajorShift) - 1u;
+constexpr std::uint32_t kLargestFunction = 0xFFu >> kFunctionShift;
+constexpr std::uint32_t kLargestDiagOpcode = 0xFFu; // one byte at kDiagOpcodeOffset
+static_assert(kRequestDataBit < (1u << kFunctionShift), "the request-data bit lies below the function");
+
+inline constexpr unsigned char TarnTypeByte(std::uint32_t major, std::uint32_t minor)
+{
+    return static_cast<unsigned char>(((major & kLargestMajor) << kMajorShift) | (minor & kLargestMinor));
+}
+inline constexpr unsigned char TarnFunctionByte(std::uint32_t function, bool requestData)
+{
+    return static_cast<unsigned char>(((function & kLargestFunction) << kFunctionShift) |
+                                      (requestData ? kRequestDataBit : 0u));
+}
 
 constexpr unsigned char kResponseSuccess = 0x00;
 constexpr unsigned char kResponseFail = 0x01;
@@ -68,9 +87,8 @@ inline bool WriteTarnPacketHeader(const TarnCommandHeader& header, std::int32_t 
     out[1] = kTransportMark;
     // The field is 16 bits wide; payloads are bounded far below that.
     WriteBigEndian(static_cast<std::uint16_t>(payloadLength + kTransportLengthBias), 2, out + 2);
-    out[kTypeByteOffset] = static_cast<unsigned char>((header.major << kMajorShift) + header.minor);
-    out[kFunctionByteOffset] =
-        static_cast<unsigned char>(((header.function << 1) | (header.requestData ? kRequestDataBit : 0u)) & 0xFFu);
+    out[kTypeByteOffset] = TarnTypeByte(header.major, header.minor);
+    out[kFunctionByteOffset] = TarnFunctionByte(header.function, header.requestData);
     out[kReservedByteOffset] = 0;
     out[kTarnStatusOffset] = 0;
     return true;

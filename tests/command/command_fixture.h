@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "command/command_road.h"
 #include "dictionary/tcd_parser.h"
 #include "tarnlink/TarnCommandByteCode.h"
 #include "tarnlink/TarnCommandFactory.h"
@@ -73,5 +76,28 @@ protected:
     static void TearDownTestSuite() { TarnLink::TarnCommandFactory::Terminate(); }
     void TearDown() override { TarnLink::TarnCommandFactory::SetVerbosity(false, false); }
 };
+
+// The road a test's compilations and decompilations may take
+// (command/command_road.h): the planned one wherever it applies, or the full
+// one always. A table run along both pins both roads to its bytes.
+enum class Road { kPlannedWhereItApplies, kFullOnly };
+
+class BothRoadsTest : public DictionaryTest, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override { TarnLinkPrivate::SetPlannedRoadOpen(GetParam() == Road::kPlannedWhereItApplies); }
+    void TearDown() override
+    {
+        TarnLinkPrivate::SetPlannedRoadOpen(true);
+        DictionaryTest::TearDown();
+    }
+};
+
+inline const char* RoadText(Road road) { return road == Road::kFullOnly ? "FullRoad" : "PlannedRoad"; }
+inline std::string RoadName(const ::testing::TestParamInfo<Road>& info) { return RoadText(info.param); }
+inline void PrintTo(Road road, std::ostream* out) { *out << RoadText(road); }
+
+#define TARNLINK_ALONG_BOTH_ROADS(Suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(BothRoads, Suite, ::testing::Values(Road::kPlannedWhereItApplies, Road::kFullOnly), \
+                             RoadName)
 
 #endif

@@ -52,9 +52,10 @@ Bytes Join(Bytes head, const Bytes& tail)
     return head;
 }
 
-class CompilerTest : public DictionaryTest {};
+class CompilerTest : public BothRoadsTest {};
+TARNLINK_ALONG_BOTH_ROADS(CompilerTest);
 
-TEST_F(CompilerTest, CompilesTheWorkedPacketsByteForByte)
+TEST_P(CompilerTest, CompilesTheWorkedPacketsByteForByte)
 {
     struct Case {
         const char* name;
@@ -133,7 +134,7 @@ TEST_F(CompilerTest, CompilesTheWorkedPacketsByteForByte)
     }
 }
 
-TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
+TEST_P(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
 {
     struct Case {
         const char* what;
@@ -152,6 +153,14 @@ TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
          [](TarnCommand& c) {
              c.SetParamUInt8("HostChannel", 5);
              c.SetParamBySymbol("Mute", "SR_48000Hz");
+         },
+         TarnLink::kTLInvalidSymbolicConstant},
+        // The symbol replaces the earlier value, which must not go out.
+        {"symbol longer than the longest after an integer", "AudioHostChanMute", true,
+         [](TarnCommand& c) {
+             c.SetParamUInt8("HostChannel", 5);
+             c.SetParamUInt8("Mute", 0);
+             c.SetParamBySymbol("Mute", std::string(255, 'M').c_str());
          },
          TarnLink::kTLInvalidSymbolicConstant},
         {"byte stream set by symbol", "TestWide", true,
@@ -194,7 +203,7 @@ TEST_F(CompilerTest, FailuresGiveTheirStatusAndClearTheByteCode)
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 2048u);
 }
 
-TEST_F(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
+TEST_P(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -208,7 +217,7 @@ TEST_F(CompilerTest, SymbolIsReplacedByItsNumberInTheHostsCommand)
     EXPECT_EQ(mute, 1);
 }
 
-TEST_F(CompilerTest, WronglyTypedValueThrowsToTheCaller)
+TEST_P(CompilerTest, WronglyTypedValueThrowsToTheCaller)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -223,20 +232,21 @@ TEST_F(CompilerTest, WronglyTypedValueThrowsToTheCaller)
                  TarnLink::VariantImpl::bad_variant_cast);
 }
 
-TEST_F(CompilerTest, MetaCommandIsRefusedWithByteCodeUntouched)
+// A refusal never reads as success: the status says kTLFail.
+TEST_P(CompilerTest, MetaCommandIsRefusedWithAFailingStatusAndByteCodeUntouched)
 {
     TarnCommand command("LutUpload");
     TarnCommandByteCode byteCode;
     byteCode.SetSucceeded();
-    CommandStatus_t status = TarnLink::kTLFail;
+    CommandStatus_t status = TarnLink::kTLTimeOut;
     CoutCapture output;
     EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &status));
-    EXPECT_EQ(status, TarnLink::kTLSuccess);
+    EXPECT_EQ(status, TarnLink::kTLFail);
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 8u);
     EXPECT_EQ(output.Text(), "\n<-> ERROR Attempted to Compile a MetaCommand - MetaCommands can only be Execute(d)!\n");
 }
 
-TEST_F(CompilerTest, TimeOutComesFromTheDefinition)
+TEST_P(CompilerTest, TimeOutComesFromTheDefinition)
 {
     ASSERT_TRUE(TarnLinkPrivate::SetOverrideTimeoutMillisec("AudioHostChanMute", 250));
     TarnCommand command("AudioHostChanMute");
@@ -254,7 +264,7 @@ TEST_F(CompilerTest, TimeOutComesFromTheDefinition)
     EXPECT_EQ(timeout, 0u);
 }
 
-TEST_F(CompilerTest, CompileTraceTellsEachStep)
+TEST_P(CompilerTest, CompileTraceTellsEachStep)
 {
     TarnCommand command("AudioHostChanMute");
     command.SetParamUInt8("HostChannel", 5);
@@ -275,7 +285,7 @@ TEST_F(CompilerTest, CompileTraceTellsEachStep)
     EXPECT_NE(text.find(steps), std::string::npos) << text;
 }
 
-TEST_F(CompilerTest, CompileTraceOfFailures)
+TEST_P(CompilerTest, CompileTraceOfFailures)
 {
     struct Case {
         const char* name;
@@ -310,7 +320,7 @@ TEST_F(CompilerTest, CompileTraceOfFailures)
     }
 }
 
-TEST_F(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
+TEST_P(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
 {
     TarnCommand command("NoSuchCommand");
     TarnCommandByteCode byteCode;
@@ -328,7 +338,7 @@ TEST_F(CompilerTest, UnknownCommandIsNotedUnderTheVerboseFlag)
 
 // Packets are assembled in the byte-code's own buffer, kept from one packet to
 // the next: a shorter packet after a longer one shows none of the old bytes.
-TEST_F(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
+TEST_P(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
 {
     const std::string version(100, 'v');
     TarnCommand deviceInfo = MakeCommand("HAGetDeviceInfo", true, SetDeviceInfoFixedPart);
@@ -349,7 +359,7 @@ TEST_F(CompilerTest, OneByteCodeServesPacketsOfChangingLength)
     }
 }
 
-TEST_F(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
+TEST_P(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 300;
@@ -380,7 +390,7 @@ TEST_F(CompilerTest, VariableLengthCommandsCompileOnSeveralThreads)
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
-TEST_F(CompilerTest, ParameterOffsets)
+TEST_P(CompilerTest, ParameterOffsets)
 {
     struct Case {
         const char* name;
@@ -423,16 +433,18 @@ TEST_F(CompilerTest, ParameterOffsets)
     EXPECT_EQ(output.Text(), "\nCommand format not found - command name : Nope");
 }
 
-TEST(CompilerWithoutLibraryTest, RefusesBeforeInitialize)
+TEST(CompilerWithoutLibraryTest, RefusesBeforeInitializeWithAFailingStatus)
 {
     TarnCommand command("AudioHostChanMute");
     TarnCommandByteCode byteCode;
     byteCode.SetSucceeded();
-    CommandStatus_t status = TarnLink::kTLFail;
+    CommandStatus_t compileStatus = TarnLink::kTLTimeOut;
+    CommandStatus_t decompileStatus = TarnLink::kTLTimeOut;
     CoutCapture output;
-    EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &status));
-    EXPECT_FALSE(TarnCommandFactory::DecompileTarnByteCode(command, byteCode, &status, false));
-    EXPECT_EQ(status, TarnLink::kTLSuccess);
+    EXPECT_FALSE(TarnCommandFactory::CompileTarnByteCode(command, byteCode, nullptr, &compileStatus));
+    EXPECT_FALSE(TarnCommandFactory::DecompileTarnByteCode(command, byteCode, &decompileStatus, false));
+    EXPECT_EQ(compileStatus, TarnLink::kTLFail);
+    EXPECT_EQ(decompileStatus, TarnLink::kTLFail);
     EXPECT_EQ(byteCode.ComputeTotalPacketByteCodeLength(), 8u);
     EXPECT_EQ(output.Text(), "\n<-> ERROR Attempted to Compile command - TarnLink NOT INITIALIZED!\n"
                              "\n<-> ERROR Attempted to Decompile bytecode - TarnLink NOT INITIALIZED!\n");

@@ -13,7 +13,7 @@ using TarnLink::TarnCommandFactory;
 
 namespace {
 
-class DecompilerTest : public DictionaryTest {
+class DecompilerTest : public BothRoadsTest {
 protected:
     // Decompiles packet into command; gives the result, the status out-value in status_.
     bool Decompile(TarnCommand& command, const Bytes& packet, bool lenient = false)
@@ -34,8 +34,9 @@ protected:
     TarnCommandByteCode response_;
     CommandStatus_t status_ = TarnLink::kTLFail;
 };
+TARNLINK_ALONG_BOTH_ROADS(DecompilerTest);
 
-TEST_F(DecompilerTest, ReadsTheWorkedResponses)
+TEST_P(DecompilerTest, ReadsTheWorkedResponses)
 {
     TarnCommand mute = Request("AudioHostChanMute");
     ASSERT_TRUE(Decompile(mute, {0x0B, 0x0B, 0x00, 0x06, 0x40, 0x2F, 0x00, 0x00, 0x05, 0x01}));
@@ -67,7 +68,7 @@ TEST_F(DecompilerTest, ReadsTheWorkedResponses)
     EXPECT_EQ(std::string(version, length), "1.0");
 }
 
-TEST_F(DecompilerTest, AnswerReplacesEveryEarlierValueInDefinitionOrder)
+TEST_P(DecompilerTest, AnswerReplacesEveryEarlierValueInDefinitionOrder)
 {
     // Set in the other order, Mute by symbol, beside a name the definition
     // lacks; read leniently, so that the text form lists what was read.
@@ -88,7 +89,7 @@ TEST_F(DecompilerTest, AnswerReplacesEveryEarlierValueInDefinitionOrder)
     EXPECT_EQ(text.str(), "\ntarn send AudioHostChanMute HostChannel UINT8 7 . ;");
 }
 
-TEST_F(DecompilerTest, AnswerReplacesByteStreamsHeldInIntegerParameters)
+TEST_P(DecompilerTest, AnswerReplacesByteStreamsHeldInIntegerParameters)
 {
     // A stream in the first or the last parameter: the answer's integers
     // replace it either way, in definition order.
@@ -105,7 +106,7 @@ TEST_F(DecompilerTest, AnswerReplacesByteStreamsHeldInIntegerParameters)
     }
 }
 
-TEST_F(DecompilerTest, HardwareVerdictsLeaveTheParameters)
+TEST_P(DecompilerTest, HardwareVerdictsLeaveTheParameters)
 {
     struct Case {
         unsigned char statusByte;
@@ -125,7 +126,7 @@ TEST_F(DecompilerTest, HardwareVerdictsLeaveTheParameters)
     }
 }
 
-TEST_F(DecompilerTest, MalformedResponsesFail)
+TEST_P(DecompilerTest, MalformedResponsesFail)
 {
     struct Case {
         const char* what;
@@ -181,7 +182,7 @@ TEST_F(DecompilerTest, MalformedResponsesFail)
     }
 }
 
-TEST_F(DecompilerTest, ReadsOnlyTheBytesTheResponseHolds)
+TEST_P(DecompilerTest, ReadsOnlyTheBytesTheResponseHolds)
 {
     // Length field 0x40 over a 15-byte response: the byte stream takes the 3 bytes there.
     TarnCommand longField = Request("HAGetDeviceInfo");
@@ -226,7 +227,7 @@ TEST_F(DecompilerTest, ReadsOnlyTheBytesTheResponseHolds)
     EXPECT_EQ(length, 2u);
 }
 
-TEST_F(DecompilerTest, SendResponsesAndLenience)
+TEST_P(DecompilerTest, SendResponsesAndLenience)
 {
     const Bytes longResponse{0x0B, 0x0B, 0x00, 0x06, 0x40, 0x2E, 0x00, 0x00, 0x05, 0x01};
     TarnCommand send("AudioHostChanMute");
@@ -255,18 +256,19 @@ TEST_F(DecompilerTest, SendResponsesAndLenience)
     EXPECT_EQ(status_, TarnLink::kTLSuccess);
 }
 
-TEST_F(DecompilerTest, MetaCommandIsRefused)
+TEST_P(DecompilerTest, MetaCommandIsRefused)
 {
     TarnCommand command("LutUpload");
     command.SetStatus(TarnLink::kTLTimeOut);
     CoutCapture output;
     EXPECT_FALSE(Decompile(command, {0x0B, 0x0B, 0x00, 0x04, 0x40, 0x2E, 0x00, 0x00}));
     EXPECT_EQ(command.GetStatus(), TarnLink::kTLTimeOut);
+    EXPECT_EQ(status_, TarnLink::kTLFail);
     EXPECT_EQ(output.Text(),
               "\n<-> ERROR Attempted to Decompile a MetaCommand - MetaCommands can only be Execute(d)!\n");
 }
 
-TEST_F(DecompilerTest, CompileTraceOfFailures)
+TEST_P(DecompilerTest, CompileTraceOfFailures)
 {
     struct Case {
         const char* name;

@@ -84,7 +84,6 @@ TEST(ParsableTextTest, ParseStopsQuietlyAndKeepsWhatItRead)
         {"missing keyword", "Cmd Mute", "\ntarn send Cmd . ;"},
         {"malformed number", "Cmd Gain INT32 loud Mute UINT8 1 . ;", "\ntarn send Cmd . ;"},
         {"missing 64-bit halves", "Cmd A UINT64", "\ntarn send Cmd A UINT64 4294967295 0 . ;"},
-        {"overlong symbol", "Cmd S SYMBOL " + std::string(255, 's') + " . ;", "\ntarn send Cmd . ;"},
         // A count beyond the text reads what is there and sets nothing.
         {"byte count beyond the text", "Cmd Data BYTES 4000000000 abc", "\ntarn send Cmd . ;"},
         {"byte stream cut short", "Cmd Data BYTES 5 abc", "\ntarn send Cmd . ;"},
@@ -94,6 +93,13 @@ TEST(ParsableTextTest, ParseStopsQuietlyAndKeepsWhatItRead)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ParsableOf(ParsedFrom(c.body)), c.rewritten);
     }
+}
+
+// Kept as read, as SetParamBySymbol keeps it: the compilation refuses it.
+TEST(ParsableTextTest, OverlongSymbolIsKeptWhole)
+{
+    const std::string statement = "Cmd S SYMBOL " + std::string(255, 's') + " . ;";
+    EXPECT_EQ(ParsableOf(ParsedFrom(statement)), "\ntarn send " + statement);
 }
 
 // A word with a NUL byte fails the stream and is not stored, neither cut at

@@ -139,13 +139,15 @@ TEST(TarnCommandTest, SymbolsOfOneTo254BytesAreKept)
 {
     TarnCommand command;
     command.SetParamBySymbol("Mode", "");
-    command.SetParamBySymbol("Mode", std::string(255, 'x').c_str());
     command.SetParamBySymbol("Mode", nullptr);
     EXPECT_FALSE(command.IsParamSet("Mode"));
     command.SetParamBySymbol("Mode", std::string(254, 'x').c_str());
     EXPECT_TRUE(command.IsParamSetBySymbol("Mode"));
     command.SetParamBySymbol("Mode", "");
     EXPECT_TRUE(command.IsParamSetBySymbolEqualTo("Mode", std::string(254, 'x').c_str()));
+    char longest[255];
+    EXPECT_TRUE(command.GetParamSetSymbol("Mode", longest, sizeof longest));
+    EXPECT_EQ(std::string(longest), std::string(254, 'x'));
 
     command.SetParamBySymbol("Ten", "0123456789");
     char buffer[11];
@@ -156,6 +158,25 @@ TEST(TarnCommandTest, SymbolsOfOneTo254BytesAreKept)
     EXPECT_EQ(std::string(buffer, 11), "0123456789#");
     EXPECT_TRUE(command.GetParamSetSymbol("Ten", buffer, 11));
     EXPECT_EQ(std::string(buffer, 11), std::string("0123456789\0", 11));
+}
+
+// A longer symbol replaces what the parameter held, so that no earlier value
+// goes out in its place, and is never copied into a buffer sized for the
+// longest symbol.
+TEST(TarnCommandTest, OverlongSymbolReplacesTheValueButIsNeverHandedOut)
+{
+    TarnCommand command;
+    command.SetParamUInt8("Mode", 7);
+    const std::string overlong(255, 'x');
+    command.SetParamBySymbol("Mode", overlong.c_str());
+    EXPECT_TRUE(command.IsParamSetBySymbol("Mode"));
+    EXPECT_TRUE(command.IsParamSetBySymbolEqualTo("Mode", overlong.c_str()));
+    unsigned char mode = 0;
+    EXPECT_THROW(command.GetParamUInt8("Mode", mode), TarnLink::VariantImpl::bad_variant_cast);
+    char buffer[300];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_FALSE(command.GetParamSetSymbol("Mode", buffer, sizeof buffer));
+    EXPECT_EQ(buffer[0], '#');
 }
 
 TEST(TarnCommandTest, ByteStreamBufferRules)

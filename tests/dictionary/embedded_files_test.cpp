@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dictionary/tcd_file_processor.h"
+#include "text/embedded_files.h"
 #include "tarnlink/TarnDictionary.h"
 
 using namespace TarnLinkPrivate;

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "dictionary/embedded_text_stream.h"
+#include "text/embedded_text_stream.h"
 
 using TarnLinkPrivate::EmbeddedTextStream;
 

@@ -5,7 +5,7 @@
 
 #include "dictionary/command_format.h"
 #include "dictionary/command_registry.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "support/cout_capture.h"
 #include "tarnlink/TarnCommandFactory.h"
 #include "tarnlink/TarnDictionary.h"

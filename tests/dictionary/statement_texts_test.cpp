@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/statement_texts.h"
+#include "text/statement_texts.h"
 
 using TarnLinkPrivate::ReadWholeText;
 using TarnLinkPrivate::StatementTexts;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "dictionary/command_registry.h"
-#include "dictionary/library_state.h"
+#include "lifecycle/library_state.h"
 #include "dictionary/tcd_file_processor.h"
+#include "text/embedded_files.h"
 #include "support/cout_capture.h"
 #include "tarnlink/TarnCommandFactory.h"
 

@@ -235,4 +235,25 @@ TEST_F(DetectionTest, OverrideConduitFollowsTheNewHardware)
     EXPECT_EQ(TarnLinkPrivate::FindCommandFormat("SampleRate")->GetOverrideTimeoutMillisec(), ohciTimeout);
 }
 
+// A question asked before Initialize finds no sets; the answer it fixes
+// must not outlive Initialize, which detects afresh.
+TEST_F(DetectionTest, QuestionBeforeInitializeLeavesNoSetBehind)
+{
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(TarnLink::TarnCommandFactory::Terminate());
+    }
+    FakeHardware hardware;
+    hardware.typeId = "BreakoutSD";
+    Attach(hardware);
+    {
+        CoutCapture quiet;
+        EXPECT_FALSE(TarnLink::HWCaps::GetSupportsHD());
+        ASSERT_TRUE(TarnLink::TarnCommandFactory::Initialize()) << quiet.Text();
+    }
+    EXPECT_EQ(Detect(), "");
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_STREQ(Current()->GetHWGuidOrName(), "BreakoutSD");
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "net_fixture.h"
 
+#include <thread>
+
 namespace NetTests {
 
 Answer Exchange(TarnLink::TarnConduit& conduit, const Bytes& packet, std::uint32_t timeoutMillisec)
@@ -16,6 +18,15 @@ Answer Exchange(TarnLink::TarnConduit& conduit, const Bytes& packet, std::uint32
     }
     answer.status = response.ExtractStatus();
     return answer;
+}
+
+bool ConnectionCountBecomes(const TarnLink::Net::DeviceServer& server, std::size_t count)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kBound;
+    while (server.GetConnectionCount() != count && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(Milliseconds{5});
+    }
+    return server.GetConnectionCount() == count;
 }
 
 } // namespace NetTests

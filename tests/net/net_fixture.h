@@ -16,6 +16,14 @@
 namespace NetTests {
 
 constexpr std::int32_t kClientConduitId = 1;
+constexpr char kControlSecret[] = "c0ntrol-Secret";
+constexpr char kMonitorSecret[] = "m0nitor-Secret";
+
+// Control frames as the wire carries them (the top bit of the length marks them).
+const Bytes kLockFrame{0x80, 0x00, 0x00, 0x01, 0x06};
+const Bytes kLockedFrame{0x80, 0x00, 0x00, 0x01, 0x07};
+const Bytes kUnlockFrame{0x80, 0x00, 0x00, 0x01, 0x08};
+inline Bytes RefusedFrame(unsigned char reason) { return Bytes{0x80, 0x00, 0x00, 0x02, 0x05, reason}; }
 
 inline TarnLink::TarnCommand MuteCommand(unsigned char channel, unsigned char mute)
 {
@@ -78,6 +86,22 @@ protected:
         ASSERT_TRUE(TarnLink::TarnCommandFactory::InstallTargetConduit(&conduit, kClientConduitId));
     }
 
+    // A server that asks for a token, with a control and a monitor one.
+    TarnLink::Net::DeviceServerOptions TokenOptions()
+    {
+        TarnLink::Net::DeviceServerOptions options = Options();
+        options.tokens = {{TarnLink::Net::Role::kControl, kControlSecret},
+                          {TarnLink::Net::Role::kMonitor, kMonitorSecret}};
+        return options;
+    }
+
+    static TarnLink::Net::TcpConduitOptions WithToken(const std::string& secret)
+    {
+        TarnLink::Net::TcpConduitOptions options;
+        options.token = secret;
+        return options;
+    }
+
     bool LogMentions(const std::string& text)
     {
         std::lock_guard<std::mutex> guard(logMutex_);
@@ -104,6 +128,12 @@ struct Answer {
     Bytes packet;
     TarnLink::CommandStatus_t status = TarnLink::kTLFail;
 };
+
+// The longest any test waits for something that should come at once.
+constexpr Milliseconds kBound{3000};
+
+// Waits, within a bound, until the server counts that many connections.
+bool ConnectionCountBecomes(const TarnLink::Net::DeviceServer& server, std::size_t count);
 
 Answer Exchange(TarnLink::TarnConduit& conduit, const Bytes& packet, std::uint32_t timeoutMillisec = 0);
 

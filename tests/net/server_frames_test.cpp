@@ -11,17 +11,6 @@ using Clock = std::chrono::steady_clock;
 
 const Bytes kMuteRequest{0x0B, 0x0B, 0x00, 0x05, 0x40, 0x2F, 0x00, 0x00, 0x05};
 const Bytes kMuteAnswer{0x0B, 0x0B, 0x00, 0x06, 0x40, 0x2F, 0x00, 0x00, 0x05, 0x00};
-constexpr Milliseconds kBound{3000};
-
-// Waits, within a bound, until the server counts that many connections.
-bool ConnectionCountBecomes(const TarnLink::Net::DeviceServer& server, std::size_t count)
-{
-    const Clock::time_point giveUp = Clock::now() + kBound;
-    while (server.GetConnectionCount() != count && Clock::now() < giveUp) {
-        std::this_thread::sleep_for(Milliseconds{5});
-    }
-    return server.GetConnectionCount() == count;
-}
 
 struct BadFrameCase {
     const char* label;
@@ -120,14 +109,17 @@ TEST_F(NetTest, AnIdleConnectionIsClosedAfterTheIdleTime)
     EXPECT_TRUE(LogMentions("closed: no complete request within 200 ms"));
 }
 
-TEST_F(NetTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
+TEST_F(NetTest, ConnectionsBeyondTheLimitOfProvenOnesAreClosedAtOnce)
 {
     TarnLink::Net::DeviceServerOptions options = Options();
     options.maxConnections = 1;
     Serve(device_, options);
     TarnLink::Net::TcpConduit refused(Url());
     {
+        // A connection that has had an answer keeps its place.
         RawClient holder(server_->GetPort());
+        ASSERT_TRUE(holder.Send(Frame(kMuteRequest)));
+        ASSERT_EQ(holder.Receive(4 + kMuteAnswer.size(), kBound).size(), 4 + kMuteAnswer.size());
         ASSERT_TRUE(ConnectionCountBecomes(*server_, 1));
         const Answer answer = Exchange(refused, kMuteRequest);
         EXPECT_FALSE(answer.transmitted);

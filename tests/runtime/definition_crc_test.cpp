@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/crc_calculator.h"
-#include "runtime/crc_file_processors.h"
+#include "crc/crc_calculator.h"
+#include "crc/crc_file_processors.h"
 #include "support/cout_capture.h"
 #include "tarnlink/TarnCommandFactory.h"
 

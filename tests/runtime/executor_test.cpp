@@ -75,13 +75,16 @@ TEST_F(ExecuteTest, DiagnosticAndUncompilableCommandsAreNeverSent)
     TarnCommand unknown("RtNoSuchCommand");
     TarnCommand missingLevel("RtLevel");
     missingLevel.SetParamUInt8("Channel", 1);
+    TarnCommand overlongSymbol = LevelRequest(); // its channel 3 must not go out
+    overlongSymbol.SetParamBySymbol("Channel", std::string(255, 'C').c_str());
     struct Case {
         TarnCommand* command;
         TarnLink::CommandStatus_t status;
     };
     const Case cases[] = {{&diag, TarnLink::kTLAttemptedToExecuteDiagCommand},
                           {&unknown, TarnLink::kTLCommandFormatNotFound},
-                          {&missingLevel, TarnLink::kTLCompileMissingParameterData}};
+                          {&missingLevel, TarnLink::kTLCompileMissingParameterData},
+                          {&overlongSymbol, TarnLink::kTLInvalidSymbolicConstant}};
     for (const Case& testCase : cases) {
         EXPECT_FALSE(TarnCommandFactory::Execute(*testCase.command)) << testCase.command->GetCommandName();
         EXPECT_EQ(testCase.command->GetStatus(), testCase.status) << testCase.command->GetCommandName();
@@ -89,7 +92,7 @@ TEST_F(ExecuteTest, DiagnosticAndUncompilableCommandsAreNeverSent)
     EXPECT_TRUE(conduit.Requests().empty());
 }
 
-TEST_F(ExecuteTest, BeforeInitializeNothingIsSentAndTheStatusStaysSuccess)
+TEST_F(ExecuteTest, BeforeInitializeNothingIsSentAndTheStatusFails)
 {
     {
         CoutCapture quiet;
@@ -97,9 +100,10 @@ TEST_F(ExecuteTest, BeforeInitializeNothingIsSentAndTheStatusStaysSuccess)
     }
     TarnCommandFactory::InstallTargetConduit(&conduit, 1);
     TarnCommand command = LevelRequest();
+    command.SetStatus(TarnLink::kTLSuccess); // as a command executed before would be
     CoutCapture output;
     EXPECT_FALSE(TarnCommandFactory::Execute(command));
-    EXPECT_EQ(command.GetStatus(), TarnLink::kTLSuccess);
+    EXPECT_EQ(command.GetStatus(), TarnLink::kTLFail);
     EXPECT_NE(output.Text().find("NOT INITIALIZED"), std::string::npos);
     EXPECT_TRUE(conduit.Requests().empty());
 }

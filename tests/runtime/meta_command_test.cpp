@@ -128,6 +128,20 @@ TEST_F(MetaCommandTest, SendSplitsTheDataIntoChunks)
         }
 }
 
+// Unlike a normal command, a meta command is not routed by its conduit id.
+TEST_F(MetaCommandTest, PacketsGoThroughTheCurrentConduitWhateverTheCommandsConduitId)
+{
+    ScriptedConduit current;
+    TarnCommandFactory::InstallTargetConduit(&current, 2); // current from now on
+    TarnCommand command = BlobSend(7, "data");
+    command.SetConduitID(1);
+    EXPECT_TRUE(TarnCommandFactory::Execute(command));
+    EXPECT_EQ(Sequence(current), (Sent{{"RtBlobStart", 4}, {"RtBlobData", 8}, {"RtBlobStop", 0}}));
+    EXPECT_TRUE(conduit.Requests().empty());
+    EXPECT_EQ(current.SucceededCount(), 0);
+    EXPECT_EQ(conduit.SucceededCount(), 0);
+}
+
 TEST_F(MetaCommandTest, SendWithoutDataParametersSucceeds)
 {
     TarnCommand command("RtBlobBare");

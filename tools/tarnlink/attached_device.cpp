@@ -12,6 +12,7 @@ namespace {
 constexpr char kVirtualDeviceLabel[] = "Virtual device      ";
 constexpr char kSubcomponentsLabel[] = "Sub-components      ";
 constexpr char kDeviceServerLabel[] = "Device server       ";
+constexpr char kTokenFileHint[] = " (--token-file)";
 constexpr char kSubcomponentsOfAServer[] =
     "--subcomponent describes the virtual device; a device server's device reports its own";
 
@@ -51,9 +52,20 @@ private:
 
 class NetworkAttachment : public AttachedDevice {
 public:
-    NetworkAttachment(const std::string& url, bool verbose) : conduit_(url), recorder_(conduit_)
+    NetworkAttachment(const std::string& url, bool verbose, TarnLink::Net::TcpConduitOptions options)
+        : conduit_(url, std::move(options)), recorder_(conduit_)
     {
         conduit_.SetVerbose(verbose);
+    }
+
+    void CheckAccess() const override
+    {
+        const TarnLink::Net::Refusal refusal = conduit_.GetRefusal();
+        if (refusal == TarnLink::Net::Refusal::kNone) {
+            return;
+        }
+        const bool tokenWanted = refusal == TarnLink::Net::Refusal::kNeedsToken;
+        throw CommandFailure(conduit_.GetLastError() + (tokenWanted ? kTokenFileHint : ""));
     }
 
     TarnLink::TarnConduit& Conduit() override { return recorder_; }
@@ -68,10 +80,23 @@ private:
     RecordingConduit recorder_;
 };
 
+TarnLink::Net::TcpConduitOptions ConduitOptions(const ServerAccess& access)
+{
+    TarnLink::Net::TcpConduitOptions options;
+    options.caFile = access.caFile;
+    options.certificateFile = access.certificateFile;
+    options.keyFile = access.keyFile;
+    if (!access.tokenFile.empty()) {
+        options.token = TarnLink::Net::ReadSecretFile(access.tokenFile);
+    }
+    return options;
+}
+
 } // namespace
 
 std::unique_ptr<AttachedDevice> MakeAttachedDevice(const std::string& device,
-                                                   const std::vector<std::string>& subcomponents, bool verbose)
+                                                   const std::vector<std::string>& subcomponents, bool verbose,
+                                                   const ServerAccess& access)
 {
     if (!TarnLink::Net::TcpAddress::IsUrl(device)) {
         return std::make_unique<VirtualAttachment>(device, subcomponents);
@@ -80,8 +105,8 @@ std::unique_ptr<AttachedDevice> MakeAttachedDevice(const std::string& device,
         throw UsageFailure(kSubcomponentsOfAServer);
     }
     try {
-        return std::make_unique<NetworkAttachment>(device, verbose);
-    } catch (const std::invalid_argument& error) {
+        return std::make_unique<NetworkAttachment>(device, verbose, ConduitOptions(access));
+    } catch (const std::exception& error) {
         throw UsageFailure(error.what());
     }
 }

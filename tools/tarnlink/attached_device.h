@@ -11,6 +11,8 @@
 
 namespace TarnLinkTool {
 
+struct ServerAccess;
+
 // What the lines of caps show where there is no value.
 constexpr char kNone[] = "(none)";
 
@@ -26,13 +28,17 @@ public:
     virtual std::vector<TarnLink::VirtualPacketExchange> TakePacketLog() = 0;
     // The lines of caps that say which device answered.
     virtual void Describe(std::ostream& out) const = 0;
+    // Throws a CommandFailure that says why when a device server turned the tool away.
+    virtual void CheckAccess() const {}
 };
 
-// device is a tcp://HOST:PORT address of a device server, or else the
-// hardware type of a virtual device with these sub-components. A malformed
-// address or sub-components for a server throw a UsageFailure.
+// device is a tcp:// or tls:// address of a device server, reached with
+// access, or else the hardware type of a virtual device with these
+// sub-components. A malformed address, sub-components for a server, or
+// access files that cannot be used throw a UsageFailure.
 std::unique_ptr<AttachedDevice> MakeAttachedDevice(const std::string& device,
-                                                   const std::vector<std::string>& subcomponents, bool verbose);
+                                                   const std::vector<std::string>& subcomponents, bool verbose,
+                                                   const ServerAccess& access);
 
 } // namespace TarnLinkTool
 

@@ -6,6 +6,7 @@
 
 #include "command/typed_access.h"
 #include "hex_text.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace TarnLinkTool {
 namespace {
@@ -17,7 +18,7 @@ constexpr char kEmptyStream[] = "(0 bytes)";
 constexpr char kUnknownType[] = "(a value of the unknown type ";
 constexpr std::size_t kShownStreamBytes = 24;
 constexpr std::size_t kShownStreamText = 80;
-constexpr std::size_t kSymbolBufferSize = 256;
+constexpr std::size_t kSymbolBufferSize = TarnLink::kMaxSymbolLength + 1;
 
 template <class Value>
 std::string NumberText(const TarnLink::TarnCommand& command, const char* name, Value value)

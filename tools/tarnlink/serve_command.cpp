@@ -18,6 +18,10 @@ constexpr char kOn[] = " on ";
 constexpr char kHowToStop[] = " (Ctrl+C stops)\n";
 constexpr char kStopped[] = "Stopped\n";
 constexpr char kLogPrefix[] = "tarnlink serve: ";
+constexpr char kInsecureWarning[] =
+    "tarnlink serve: warning: --insecure: whoever reaches this address controls the device\n";
+constexpr char kReloaded[] = "Reloaded the tokens of ";
+constexpr char kReloadFailed[] = "tarnlink serve: error: the tokens stay as they were: ";
 
 struct ServeOptions {
     std::string listen = "127.0.0.1:" + std::to_string(TarnLink::Net::kDefaultPort);
@@ -25,6 +29,13 @@ struct ServeOptions {
     std::vector<std::string> subcomponents;
     std::uint32_t maxConnections = TarnLink::Net::DeviceServerOptions{}.maxConnections;
     std::uint32_t idleTimeoutMillisec = TarnLink::Net::DeviceServerOptions{}.idleTimeoutMillisec;
+    std::uint32_t handshakeTimeoutMillisec = TarnLink::Net::kDefaultHandshakeTimeoutMillisec;
+    std::uint32_t lockLeaseMillisec = TarnLink::Net::kDefaultLockLeaseMillisec;
+    std::string certificateChainFile;
+    std::string privateKeyFile;
+    std::string clientCaFile;
+    std::string tokenFile;
+    bool insecure = false;
 };
 
 // The virtual device as a server offers it: it forgets each packet once
@@ -48,6 +59,26 @@ private:
     TarnLink::TarnVirtualDevice& device_;
 };
 
+std::vector<TarnLink::Net::AccessToken> ReadTokens(const ToolContext& context, const std::string& path)
+{
+    try {
+        return TarnLink::Net::ReadTokenFile(context.UserPathText(path));
+    } catch (const std::runtime_error& error) {
+        throw CommandFailure(error.what());
+    }
+}
+
+// Reads the token file again (on SIGHUP); a file gone bad leaves the tokens as they were.
+void ReloadTokens(ToolContext& context, TarnLink::Net::DeviceServer& server, const std::string& path)
+{
+    try {
+        server.SetTokens(ReadTokens(context, path));
+        context.Out() << kReloaded << path << '\n' << std::flush;
+    } catch (const CommandFailure& failure) {
+        std::cerr << kReloadFailed << failure.what() << '\n' << std::flush;
+    }
+}
+
 TarnLink::Net::DeviceServerOptions ServerOptions(const ToolContext& context, const ServeOptions& options)
 {
     TarnLink::Net::DeviceServerOptions server;
@@ -57,6 +88,14 @@ TarnLink::Net::DeviceServerOptions ServerOptions(const ToolContext& context, con
     }
     server.maxConnections = options.maxConnections;
     server.idleTimeoutMillisec = options.idleTimeoutMillisec;
+    server.handshakeTimeoutMillisec = options.handshakeTimeoutMillisec;
+    server.lockLeaseMillisec = options.lockLeaseMillisec;
+    server.tls = {context.UserPathText(options.certificateChainFile), context.UserPathText(options.privateKeyFile),
+                  context.UserPathText(options.clientCaFile)};
+    server.insecure = options.insecure;
+    if (!options.tokenFile.empty()) {
+        server.tokens = ReadTokens(context, options.tokenFile);
+    }
     if (context.Verbose()) {
         // A line of its own after the library's diagnostics, which end without one.
         server.log = [](const std::string& line) { std::cerr << '\n' << kLogPrefix << line << std::flush; };
@@ -75,13 +114,20 @@ void Serve(ToolContext& context, const ServeOptions& options)
     ServedVirtualDevice served(device);
     TarnLink::Net::DeviceServer server(served, serverOptions);
 
-    StopSignals stopSignals; // before the server says it is ready, so no signal falls between
+    std::function<void()> reload;
+    if (!options.tokenFile.empty()) {
+        reload = [&context, &server, &options] { ReloadTokens(context, server, options.tokenFile); };
+    }
+    StopSignals stopSignals(reload); // before the server says it is ready, so no signal falls between
     try {
         server.Start();
     } catch (const std::runtime_error& error) {
         throw CommandFailure(error.what());
     }
-    const TarnLink::Net::TcpAddress listening{serverOptions.listen.host, server.GetPort()};
+    if (options.insecure) {
+        std::cerr << kInsecureWarning << std::flush;
+    }
+    const TarnLink::Net::TcpAddress listening{serverOptions.listen.host, server.GetPort(), serverOptions.tls.Enabled()};
     context.Out() << kServing << options.hardwareType << kOn << listening.ToUrl() << kHowToStop << std::flush;
     stopSignals.Wait();
     server.Stop();
@@ -114,6 +160,27 @@ void AddServeCommand(CLI::App& app, ToolContext& context)
                      "Close a connection that sends no request for MS milliseconds (0: never)")
         ->type_name("MS")
         ->capture_default_str();
+    serve
+        ->add_option("--handshake-timeout", options->handshakeTimeoutMillisec,
+                     "Close a connection that has not proven itself within MS milliseconds (0: never)")
+        ->type_name("MS")
+        ->capture_default_str();
+    serve
+        ->add_option("--lock-lease", options->lockLeaseMillisec,
+                     "Take the lock back from a holder silent for MS milliseconds (0: never)")
+        ->type_name("MS")
+        ->capture_default_str();
+    serve->add_option("--cert", options->certificateChainFile, "Serve over TLS with this certificate chain (PEM)")
+        ->type_name("FILE");
+    serve->add_option("--key", options->privateKeyFile, "The private key of --cert (PEM)")->type_name("FILE");
+    serve->add_option("--client-ca", options->clientCaFile, "Ask clients for a certificate signed by this CA (PEM)")
+        ->type_name("FILE");
+    serve
+        ->add_option("--token-file", options->tokenFile,
+                     "Ask each connection for a token of FILE (lines of ROLE SECRET; SIGHUP reloads it)")
+        ->type_name("FILE");
+    serve->add_flag("--insecure", options->insecure,
+                    "Listen on an address beyond loopback without TLS and tokens (a warning is printed)");
     serve->callback([&context, options] { Serve(context, *options); });
 }
 

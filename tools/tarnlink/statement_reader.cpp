@@ -4,14 +4,12 @@
 #include <cctype>
 #include <limits>
 
+#include "command/statement_head.h"
 #include "tool_context.h"
 
 namespace TarnLinkTool {
 namespace {
 
-constexpr char kTarnWord[] = "tarn";
-constexpr char kSendWord[] = "send";
-constexpr char kRequestWord[] = "request";
 constexpr char kTimeStampWord[] = "@time";
 constexpr char kExpectedDirection[] = "expected 'send' or 'request' but found '";
 constexpr char kMissingName[] = "the statement names no command";
@@ -50,15 +48,7 @@ bool StatementReader::Next(TarnLink::TarnCommand* command)
     lastStart_ = Position();
     lastLine_ = LineAt(lastStart_);
     std::string word;
-    in_ >> word;
-    if (word == kTarnWord) {
-        in_ >> word;
-    }
-    if (word == kSendWord) {
-        command->SetupSendCommand();
-    } else if (word == kRequestWord) {
-        command->SetupRequestDataCommand();
-    } else {
+    if (!TarnLinkPrivate::ReadStatementHead(in_, *command, word)) {
         Fail(kExpectedDirection + Printable(word) + "'");
     }
     command->Parse(in_);

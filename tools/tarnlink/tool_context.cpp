@@ -64,6 +64,15 @@ void ToolContext::AddGlobalOptions(CLI::App& app)
     app.add_option("--device", globalDevice_,
                    "For run and caps: tcp://HOST:PORT of a device server (see tarnlink serve), or a hardware type")
         ->type_name("DEVICE");
+    app.add_option("--ca", serverAccess_.caFile,
+                   "For a tls:// device: the CA certificates to check the server by (PEM)")
+        ->type_name("FILE");
+    app.add_option("--cert", serverAccess_.certificateFile, "For a tls:// device: a client certificate (PEM)")
+        ->type_name("FILE");
+    app.add_option("--key", serverAccess_.keyFile, "For a tls:// device: the private key of --cert (PEM)")
+        ->type_name("FILE");
+    app.add_option("--token-file", serverAccess_.tokenFile, "For a device server: the token, alone on the first line")
+        ->type_name("FILE");
     app.add_flag("-v,--verbose", verbose_, "Show the library's diagnostics (on standard error)");
     app.add_flag("--compile-trace", compileTrace_, "Show the library's compile trace (on standard error)");
 }
@@ -85,6 +94,11 @@ std::filesystem::path ToolContext::UserPath(const std::string& path) const
 {
     const std::filesystem::path given(path);
     return given.is_absolute() ? given : startDirectory_ / given;
+}
+
+std::string ToolContext::UserPathText(const std::string& path) const
+{
+    return path.empty() ? path : UserPath(path).string();
 }
 
 void ToolContext::ApplyDiagnosticsRouting()
@@ -140,12 +154,16 @@ AttachedDevice& ToolContext::AttachDevice(const DeviceOptions& options)
     const bool givenHere = options.deviceOption != nullptr && options.deviceOption->count() > 0;
     const std::string& device = givenHere || globalDevice_.empty() ? options.hardwareType : globalDevice_;
     LoadDictionary();
-    device_ = MakeAttachedDevice(device, options.subcomponents, verbose_);
+    const ServerAccess access{UserPathText(serverAccess_.caFile), UserPathText(serverAccess_.certificateFile),
+                              UserPathText(serverAccess_.keyFile), UserPathText(serverAccess_.tokenFile)};
+    device_ = MakeAttachedDevice(device, options.subcomponents, verbose_, access);
     // Overriding also detects the hardware, as a host does when it finds a
     // box, so the per-command time-outs of its capability file apply.
     TarnLink::TarnConduit* conduit = &device_->Conduit();
-    if (!TarnLink::TarnCommandFactory::InstallTargetConduit(conduit, kDeviceConduitId) ||
-        !TarnLink::TarnCommandFactory::OverrideConduit(conduit)) {
+    const bool attached = TarnLink::TarnCommandFactory::InstallTargetConduit(conduit, kDeviceConduitId) &&
+                          TarnLink::TarnCommandFactory::OverrideConduit(conduit);
+    device_->CheckAccess(); // a server that refused the tool says why
+    if (!attached) {
         throw CommandFailure(kConduitFailed);
     }
     device_->TakePacketLog();

@@ -38,6 +38,14 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitCommandFailure = 1;
 constexpr int kExitUsage = 2;
 
+// How the tool reaches a device server: TLS files and a token file.
+struct ServerAccess {
+    std::string caFile;
+    std::string certificateFile;
+    std::string keyFile;
+    std::string tokenFile;
+};
+
 struct DeviceOptions {
     // A hardware type of the virtual device, or a device server's tcp:// address.
     std::string hardwareType = "StudioBox";
@@ -66,6 +74,8 @@ public:
     // A path from the command line, made absolute against the directory the
     // tool was started in (loading from --tcd-dir changes directory).
     std::filesystem::path UserPath(const std::string& path) const;
+    // The same as text; empty stays empty (an option not given).
+    std::string UserPathText(const std::string& path) const;
 
     // Loads the dictionary and the capability files; a failure throws.
     void LoadDictionary();
@@ -90,6 +100,7 @@ private:
     std::string tcdDirectory_;
     std::string hwcDirectory_;
     std::string globalDevice_;
+    ServerAccess serverAccess_;
     bool verbose_ = false;
     bool compileTrace_ = false;
     bool libraryLoaded_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "command/statement_head.h"
 #include "tool_context.h"
 
 namespace TarnLinkTool {
@@ -12,8 +13,7 @@ namespace {
 constexpr char kCannotWrite[] = "cannot write the trace file ";
 constexpr char kTimeStamp[] = "\n@time ";
 constexpr char kEntryEnd[] = " ;";
-constexpr char kSendOpening[] = "tarn send ";
-constexpr char kRequestOpening[] = "tarn request ";
+constexpr char kStatementSeparator = '\n';
 
 std::uint32_t MillisecondTicks()
 {
@@ -37,18 +37,15 @@ void TraceWriter::Write(const TarnLink::TarnCommand& command)
         command.WriteParsable(file_);
         return;
     }
-    // The library writes a request without its parameters; written as a send
-    // and renamed, it keeps them.
+    // The library writes a request without its parameters; written as a send,
+    // its statement keeps them, and a request's head goes before them.
     TarnLink::TarnCommand asSend(command);
     asSend.SetupSendCommand();
     std::ostringstream text;
     asSend.WriteParsable(text);
-    std::string statement = text.str();
-    const std::size_t opening = statement.find(kSendOpening);
-    if (opening != std::string::npos) {
-        statement.replace(opening, sizeof(kSendOpening) - 1, kRequestOpening);
-    }
-    file_ << statement;
+    file_ << kStatementSeparator;
+    TarnLinkPrivate::WriteStatementHead(file_, false);
+    file_ << TarnLinkPrivate::AfterStatementHead(text.str());
 }
 
 } // namespace TarnLinkTool

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 
+#include "platform/platform.h"
+
 namespace TarnLinkPrivate {
 namespace Platform {
 
 struct CompiledInItem {
-    int kind;         // 1: definition file, 2: capability file
+    int kind;         // an EmbeddedFileKind's number
     const char* name; // the item's name in the manifest
     const unsigned char* bytes;
     std::size_t size;

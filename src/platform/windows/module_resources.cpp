@@ -1,5 +1,6 @@
-// Embedded items as resources of the library's own module: kind 1 under the
-// resource type "RT_TCD_FILE", kind 2 under "RT_HWC_FILE" (resources/tarnlink.rc).
+// Embedded items as resources of the library's own module: definition files
+// under the resource type "RT_TCD_FILE", capability files under
+// "RT_HWC_FILE" (resources/tarnlink.rc).
 
 #include "platform/platform.h"
 #include "platform/windows/library_module.h"
@@ -13,14 +14,13 @@ namespace {
 
 const char* ResourceTypeOfKind(int kind)
 {
-    switch (kind) {
-    case 1:
+    switch (static_cast<EmbeddedFileKind>(kind)) {
+    case EmbeddedFileKind::kTcd:
         return "RT_TCD_FILE";
-    case 2:
+    case EmbeddedFileKind::kHwc:
         return "RT_HWC_FILE";
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 // A resource named by a number is spelled "#<number>", which FindResourceA

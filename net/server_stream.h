@@ -1,0 +1,87 @@
+#ifndef TARNLINK_NET_SERVER_STREAM_H
+#define TARNLINK_NET_SERVER_STREAM_H
+
+#include <memory>
+
+#include "tls_support.h"
+
+namespace TarnLinkNet {
+
+// A server's side of one connection: the socket itself, or TLS over it. The
+// operations take the same handlers either way.
+class ServerStream {
+public:
+    explicit ServerStream(asio::ip::tcp::socket socket) : plain_(std::move(socket)) {}
+#if TARNLINK_NET_TLS
+    ServerStream(asio::ip::tcp::socket socket, asio::ssl::context& context)
+        : plain_(socket.get_executor()), tls_(std::make_unique<TlsStream>(std::move(socket), context))
+    {
+    }
+#endif
+
+    asio::ip::tcp::socket& Socket()
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            return tls_->next_layer();
+        }
+#endif
+        return plain_;
+    }
+
+    // The TLS handshake; at once, without error, for a plain connection.
+    template <typename Handler>
+    void Handshake(Handler handler)
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            tls_->async_handshake(asio::ssl::stream_base::server, std::move(handler));
+            return;
+        }
+#endif
+        asio::post(plain_.get_executor(), [handler = std::move(handler)]() mutable { handler(asio::error_code()); });
+    }
+
+    template <typename Buffers, typename Handler>
+    void Read(const Buffers& buffers, Handler handler)
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            asio::async_read(*tls_, buffers, std::move(handler));
+            return;
+        }
+#endif
+        asio::async_read(plain_, buffers, std::move(handler));
+    }
+
+    template <typename Buffers, typename Handler>
+    void Write(const Buffers& buffers, Handler handler)
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            asio::async_write(*tls_, buffers, std::move(handler));
+            return;
+        }
+#endif
+        asio::async_write(plain_, buffers, std::move(handler));
+    }
+
+    // Closes the socket at once: a TLS goodbye would wait on a peer that may
+    // never read it.
+    void Close()
+    {
+        asio::error_code ignored;
+        Socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        Socket().close(ignored);
+    }
+
+private:
+    asio::ip::tcp::socket plain_;
+#if TARNLINK_NET_TLS
+    std::unique_ptr<TlsStream> tls_;
+#endif
+};
+
+} // namespace TarnLinkNet
+
+#endif
