@@ -169,3 +169,14 @@ def test_diagnostics_reach_the_logger_line_by_line(caplog, capfd, tmp_path):
     assert records and all("\n" not in record.getMessage() and record.getMessage() for record in records)
     assert {record.levelno for record in records} == {logging.DEBUG, logging.WARNING}
     assert capfd.readouterr().out == ""  # nothing on standard output
+
+
+def test_the_packet_log_keeps_the_newest_within_its_limit(library):
+    device = tarnlink.VirtualDevice(packet_log_limit=2)
+    tarnlink.install_conduit(device, 1, detect=False)
+    for channel in (1, 2, 3):
+        tarnlink.execute(tarnlink.Command("AudioHostChanMute", HostChannel=channel, Mute=0))
+    assert [exchange.request[-2] for exchange in device.packet_log()] == [2, 3]
+    device.set_packet_log_limit(0)
+    tarnlink.execute(tarnlink.Command("SampleRate", SampleRate="SR_48000Hz"))
+    assert device.packet_log() == []
