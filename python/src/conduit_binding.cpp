@@ -285,7 +285,7 @@ void BindConduitBase(py::module_& module)
 Subclass it to write a conduit in Python:
 
     class Loopback(tarnlink.Conduit):
-        def __init__(self):
+        def __init__(self) -> None:
             super().__init__()
         def transmit(self, request: bytes, timeout_ms: int) -> bytes | None:
             return answer_to(request)

@@ -180,3 +180,24 @@ def test_the_packet_log_keeps_the_newest_within_its_limit(library):
     device.set_packet_log_limit(0)
     tarnlink.execute(tarnlink.Command("SampleRate", SampleRate="SR_48000Hz"))
     assert device.packet_log() == []
+
+
+def test_unloading_closes_the_trace_log(tmp_path):
+    with tarnlink.Library():
+        tarnlink.TraceLog(tmp_path / "first.trace").open()
+    with tarnlink.Library():
+        with tarnlink.TraceLog(tmp_path / "second.trace"):
+            pass
+    assert (tmp_path / "second.trace").exists()
+
+
+def test_the_stub_declares_every_public_name_of_the_package():
+    import ast
+
+    stub = ast.parse((pathlib.Path(tarnlink.__file__).parent / "__init__.pyi").read_text())
+    declared = {node.name for node in stub.body if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
+    declared |= {target.id for node in stub.body if isinstance(node, (ast.Assign, ast.AnnAssign))
+                 for target in (node.targets if isinstance(node, ast.Assign) else [node.target])
+                 if isinstance(target, ast.Name)}
+    public = {name for name in dir(tarnlink) if not name.startswith("_")} | {"__version__"}
+    assert public - declared == set()
