@@ -5,6 +5,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -77,6 +78,30 @@ def test_a_server_answers_only_while_the_library_is_loaded():
         tarnlink.install_conduit(box, 1)
         assert tarnlink.caps.GetPeripheralName() == "Studio Box"
         server.stop()
+
+
+@needs_network
+def test_stopping_a_server_whose_device_is_stuck_times_out(library):
+    entered, release = threading.Event(), threading.Event()
+
+    class Stuck(tarnlink.Conduit):
+        def transmit(self, request, timeout_ms):
+            entered.set()
+            release.wait(30)
+            return None
+
+    server = tarnlink.DeviceServer(Stuck(), port=0)
+    server.start()
+    box = tarnlink.TcpConduit("127.0.0.1", server.port)
+    client = threading.Thread(target=box.transmit, args=(bytes.fromhex("0B 0B 00 04 C0 00 00 00"), 30000))
+    client.start()
+    assert entered.wait(10)
+    with pytest.raises(TimeoutError, match="the served device did not finish answering its packet in time"):
+        server.stop(timeout=0.2)
+    release.set()
+    server.stop()
+    client.join(30)
+    assert not server.is_running and not client.is_alive()
 
 
 def test_cmake_install_puts_an_importable_package_beside_its_libraries(tmp_path):
