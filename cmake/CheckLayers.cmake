@@ -1,13 +1,58 @@
-# Fails when a file of the library includes a header of a layer above its own.
+# Fails when a file of the library includes a header of a layer above its
+# own, private or public, or a public header whose layer is not known here.
 # The layers, lowest first: platform, diagnostics, names, lifecycle, wire,
 # text, dictionary, crc, command, runtime, hwcaps, then the facade (the files
-# directly in src/) and the C interface over it (c_api), which alone may
-# include the public TarnCommandFactory.h. Run with -DSOURCE_DIR=<src>.
-set(layers platform diagnostics names lifecycle wire text dictionary crc command runtime hwcaps facade c_api)
+# directly in src/), the C interface over it (c_api), and the satellite
+# libraries, whose public headers no file of the library includes.
+# With SATELLITE_DIRS, also lists the private headers of src/ that each
+# satellite (the virtual device, the network library, the tool, the Python
+# module) includes, so that what they reach into stays in view.
+# Run with -DSOURCE_DIR=<src> -DINCLUDE_DIR=<include> [-DSATELLITE_DIRS=<dir;dir>].
+set(layers platform diagnostics names lifecycle wire text dictionary crc command runtime hwcaps facade c_api satellites)
 cmake_policy(SET CMP0057 NEW)
-set(facade_users facade c_api)
+
+# Each public header belongs to the layer whose code it declares: a file may
+# include it from that layer on up.
+set(public_header_layers
+    TarnExport.h platform
+    TarnNetExport.h platform
+    TarnLimits.h platform
+    TarnDiagnostics.h diagnostics
+    TarnDictionary.h dictionary
+    TarnCommand.h command
+    TarnCommandByteCode.h command
+    TarnHostInterfaces.h runtime
+    TarnBasicConduit.h runtime
+    TarnHWCaps.h hwcaps
+    TarnHWCapsQueries.h hwcaps
+    TarnHWCapsTable.h hwcaps
+    TarnCommandFactory.h facade
+    TarnScopedConduit.h facade
+    TarnScopedListener.h facade
+    TarnLink.h facade
+    tarnlink.h c_api
+    TarnVirtualDevice.h satellites
+    tarnlink_virtual.h satellites
+    TarnNetwork.h satellites
+    tarnlink_net.h satellites)
+
+function(public_header_layer header result)
+  list(FIND public_header_layers "${header}" at)
+  if(at EQUAL -1)
+    set(${result} "" PARENT_SCOPE)
+  else()
+    math(EXPR at "${at} + 1")
+    list(GET public_header_layers ${at} layer)
+    set(${result} ${layer} PARENT_SCOPE)
+  endif()
+endfunction()
 
 function(layer_of relative_path result)
+  if(relative_path MATCHES "^tarnlink/(.+)$")
+    public_header_layer("${CMAKE_MATCH_1}" layer)
+    set(${result} "${layer}" PARENT_SCOPE)
+    return()
+  endif()
   string(FIND "${relative_path}" "/" slash)
   if(slash EQUAL -1)
     set(${result} facade PARENT_SCOPE)
@@ -17,24 +62,51 @@ function(layer_of relative_path result)
   endif()
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(violations "")
+file(GLOB public_headers RELATIVE "${INCLUDE_DIR}/tarnlink" "${INCLUDE_DIR}/tarnlink/*.h")
+foreach(header IN LISTS public_headers)
+  public_header_layer("${header}" layer)
+  if(layer STREQUAL "")
+    list(APPEND violations "the public header ${header} has no layer in cmake/CheckLayers.cmake")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(source IN LISTS sources)
   layer_of("${source}" own_layer)
   list(FIND layers ${own_layer} own_rank)
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
-    if(included STREQUAL "tarnlink/TarnCommandFactory.h" AND NOT own_layer IN_LIST facade_users)
-      list(APPEND violations "${source} includes the facade's ${included}")
+    layer_of("${included}" included_layer)
+    if(included_layer STREQUAL "")
+      list(APPEND violations "${source} includes ${included}, a public header of no known layer")
       continue()
     endif()
-    layer_of("${included}" included_layer)
     list(FIND layers ${included_layer} included_rank)
     if(included_rank GREATER own_rank)
       list(APPEND violations "${source} (${own_layer}) includes ${included} (${included_layer})")
     endif()
   endforeach()
+endforeach()
+
+get_filename_component(project_dir "${SOURCE_DIR}/.." ABSOLUTE)
+foreach(satellite IN LISTS SATELLITE_DIRS)
+  file(GLOB_RECURSE satellite_sources "${satellite}/*.h" "${satellite}/*.cpp")
+  set(reached "")
+  foreach(source IN LISTS satellite_sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+      if(NOT included MATCHES "^tarnlink/" AND EXISTS "${SOURCE_DIR}/${included}")
+        list(APPEND reached "${included}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES reached)
+  list(JOIN reached ", " reached_text)
+  file(RELATIVE_PATH satellite_name "${project_dir}" "${satellite}")
+  message(STATUS "${satellite_name} includes private headers: ${reached_text}")
 endforeach()
 
 if(violations)

@@ -9,9 +9,15 @@ packages+=(libasio-dev) # the network library, tarnlink_net
 case "${1:-}" in
   fuzz) packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev) ;;
   memcheck) packages+=(valgrind) ;;
-  # scripts/release.sh: Debian packages (dpkg-shlibdeps), the wheel, the Windows archive.
-  release) packages+=(dpkg-dev python3-build python3-setuptools python3-wheel python3-venv zip unzip) ;;
 esac
+# The network library's TLS and token proofs (OpenSSL), and the openssl tool
+# that makes the tests' certificates.
+packages+=(libssl-dev openssl)
+# The API reference (its check is a test where Doxygen is found), the ABI
+# guard (scripts/abi-check.sh) and mypy over the Python example.
+packages+=(doxygen abigail-tools mypy)
+# scripts/release.sh: Debian packages (dpkg-shlibdeps), the wheel, the Windows archive.
+packages+=(dpkg-dev python3-build python3-setuptools python3-wheel python3-venv zip unzip)
 # The Python module and its tests.
 packages+=(pybind11-dev python3-dev python3-pytest)
 # The Windows build: mingw-w64's C++ compiler and binutils, GoogleTest's

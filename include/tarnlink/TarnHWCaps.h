@@ -9,7 +9,7 @@
 
 namespace TarnLinkPrivate {
 struct ConditionContents;
-struct CapsHandleAccess;
+struct CapsHandleRecord;
 } // namespace TarnLinkPrivate
 
 /// @file TarnHWCaps.h
@@ -76,8 +76,7 @@ public:
     bool MatchRequired(const CmdParamConditionList& other) const;
 
 private:
-    friend class TarnHWCaps; // reads the conditions a question is asked with
-    std::unique_ptr<TarnLinkPrivate::ConditionContents> contents_;
+    TarnLinkPrivate::ConditionContents* contents_; // the only data member: the whole state lives behind it
 };
 
 class TarnHWCapsFactory;
@@ -158,17 +157,12 @@ public:
 
 private:
     friend class TarnHWCapsFactory;
-    friend struct TarnLinkPrivate::CapsHandleAccess; // the library's own questions read a value in place
     explicit TarnHWCaps(const char* hardwareType);
     ~TarnHWCaps();
     TarnHWCaps(const TarnHWCaps&) = delete;
     TarnHWCaps& operator=(const TarnHWCaps&) = delete;
 
-    // The conditions of the host's list; null (the unconditional values) for none.
-    static const TarnLinkPrivate::ConditionContents* ConditionsOf(const CmdParamConditionList* cond);
-
-    struct Record;
-    std::unique_ptr<Record> record_;
+    TarnLinkPrivate::CapsHandleRecord* record_; // the only data member: the whole state lives behind it
 };
 
 /// Loads the capability files and makes handles on their sets. Static members only.

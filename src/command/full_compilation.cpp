@@ -12,6 +12,7 @@
 #include "command/parameter_codec.h"
 #include "command/symbolic_constant.h"
 #include "diagnostics/diagnostics.h"
+#include "diagnostics/tarn_assert.h"
 #include "dictionary/packet_layout.h"
 #include "wire/wire_format.h"
 
@@ -207,8 +208,10 @@ private:
         const std::int64_t size =
             parameter.type == ParamType::kBytes ? byteStreamLength_ : parameter.bytesForPacketPosition;
         const std::int64_t offset = parameter.packetOffset;
+        // The sizes were laid out from these very parameters, so every one fits;
+        // kept as a guard, as a packet is written through these offsets.
         const bool fitsPacket = offset >= 0 && size >= 0 && offset + size <= totalSize_;
-        if (!fitsPacket ||
+        if (TARN_NEVER(!fitsPacket) ||
             !EncodeParameter(parameter, stored, static_cast<std::int32_t>(size), packet_ + offset, trace_)) {
             return Fail(TarnLink::kTLCompileMissingParameterData);
         }

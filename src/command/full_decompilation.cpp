@@ -10,6 +10,7 @@
 #include "command/command_road.h"
 #include "command/command_state.h"
 #include "command/entry_check.h"
+#include "command/response_status.h"
 #include "command/parameter_codec.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/command_registry.h"

@@ -9,6 +9,7 @@
 
 #include "wire/wire_format.h"
 #include "command/byte_code_state.h"
+#include "command/response_status.h"
 
 namespace TarnLink {
 

@@ -1,10 +1,10 @@
 #include "dictionary/command_format.h"
 
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 #include "dictionary/command_registry.h"
-#include "names/name_bytes.h"
 #include "diagnostics/diagnostics.h"
 #include "dictionary/packet_layout.h"
 
@@ -79,7 +79,7 @@ void CommandFormat::RegisterUniqueKeys() const {}
 const ParameterDefinition* CommandFormat::FindParameter(std::string_view name) const
 {
     for (const ParameterDefinition& parameter : parameters_) {
-        if (SameName(parameter.name, name)) {
+        if (std::string_view(parameter.name) == name) {
             return &parameter;
         }
     }
@@ -115,7 +115,7 @@ bool CommandFormat::AddSymbol(std::string_view name, std::int32_t value)
 bool CommandFormat::FindSymbol(std::string_view name, std::int32_t* value) const
 {
     for (const SymbolDefinition& symbol : symbols_) {
-        if (SameName(symbol.name, name)) {
+        if (std::string_view(symbol.name) == name) {
             if (value != nullptr) {
                 *value = symbol.value;
             }

@@ -1,6 +1,7 @@
 #include "dictionary/packet_plan.h"
 
 #include "dictionary/command_format.h"
+#include "diagnostics/tarn_assert.h"
 #include "dictionary/packet_layout.h"
 
 namespace TarnLinkPrivate {
@@ -50,6 +51,9 @@ PacketPlan PlanPackets(const TarnDataCommandFormat& definition)
         if (parameter.type == ParamType::kBytes) {
             break; // only the last parameter may be BYTES
         }
+        // A layout that succeeded keeps every packet within kMaxPacketTotalSize,
+        // so an offset and a width fit the plan's narrow fields.
+        TARN_ASSERT(parameter.packetOffset >= 0 && parameter.packetOffset + parameter.size <= kMaxPacketTotalSize);
         plan.AddInteger(PlannedInteger{static_cast<std::uint16_t>(parameter.packetOffset),
                                        static_cast<std::uint8_t>(parameter.size), parameter.type},
                         parameter.requiredForRequestData);

@@ -34,8 +34,7 @@ TarnHWCapsInterceptor* ActiveInterceptor(const TarnHWCapsManager& manager, std::
 bool ReadBoolean(const TarnHWCaps* caps, const char* key, CmdParamConditionList* cond)
 {
     const std::string* text =
-        caps != nullptr ? TarnLink::VariantImpl::variant_cast<std::string>(CapsHandleAccess::Property(*caps, key, cond))
-                        : nullptr;
+        caps != nullptr ? TarnLink::VariantImpl::variant_cast<std::string>(CapsProperty(*caps, key, cond)) : nullptr;
     if (text == nullptr) {
         return false;
     }

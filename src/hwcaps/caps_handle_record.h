@@ -9,11 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "command/state_pointer.h"
+#include "hwcaps/condition_contents.h"
 #include "hwcaps/hwcaps_data.h"
 #include "hwcaps/hwcaps_registry.h"
 #include "tarnlink/TarnHWCaps.h"
 
-struct TarnLink::HWCaps::TarnHWCaps::Record {
+namespace TarnLinkPrivate {
+
+struct CapsHandleRecord {
     std::string typeName;
     TarnLinkPrivate::HWCapsData* data = nullptr; // owned by the registry
     std::uint64_t generation = TarnLinkPrivate::HWCapsRegistryGeneration();
@@ -25,20 +29,26 @@ struct TarnLink::HWCaps::TarnHWCaps::Record {
     }
 };
 
-namespace TarnLinkPrivate {
+inline const CapsHandleRecord& RecordOf(const TarnLink::HWCaps::TarnHWCaps& caps)
+{
+    return StateBehind<CapsHandleRecord>(caps);
+}
 
-// The set behind a handle, for the library's own capability questions: a
-// value read in place costs no copy into a host buffer.
-struct CapsHandleAccess {
-    // Null when the handle has no set, or the set no such property under
-    // the host's conditions.
-    static const Variant* Property(const TarnLink::HWCaps::TarnHWCaps& caps, const char* name,
+// The conditions of the host's list; null (the unconditional values) for none.
+inline const ConditionContents* ConditionsOf(const TarnLink::HWCaps::CmdParamConditionList* cond)
+{
+    return cond != nullptr ? &StateBehind<ConditionContents>(*cond) : nullptr;
+}
+
+// The property behind a handle, for the library's own capability questions: a
+// value read in place costs no copy into a host buffer. Null when the handle
+// has no set, or the set no such property under the host's conditions.
+inline const Variant* CapsProperty(const TarnLink::HWCaps::TarnHWCaps& caps, const char* name,
                                    const TarnLink::HWCaps::CmdParamConditionList* cond)
-    {
-        const HWCapsData* data = caps.record_->Data();
-        return data != nullptr ? data->FindProperty(name, TarnLink::HWCaps::TarnHWCaps::ConditionsOf(cond)) : nullptr;
-    }
-};
+{
+    const HWCapsData* data = RecordOf(caps).Data();
+    return data != nullptr ? data->FindProperty(name, ConditionsOf(cond)) : nullptr;
+}
 
 } // namespace TarnLinkPrivate
 

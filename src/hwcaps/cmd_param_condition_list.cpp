@@ -10,10 +10,10 @@ namespace HWCaps {
 
 using TarnLinkPrivate::ConditionContents;
 
-CmdParamConditionList::CmdParamConditionList() : contents_(std::make_unique<ConditionContents>()) {}
+CmdParamConditionList::CmdParamConditionList() : contents_(new ConditionContents()) {}
 
 CmdParamConditionList::CmdParamConditionList(const CmdParamConditionList& other)
-    : contents_(std::make_unique<ConditionContents>(*other.contents_))
+    : contents_(new ConditionContents(*other.contents_))
 {
 }
 
@@ -25,7 +25,7 @@ CmdParamConditionList& CmdParamConditionList::operator=(const CmdParamConditionL
     return *this;
 }
 
-CmdParamConditionList::~CmdParamConditionList() = default;
+CmdParamConditionList::~CmdParamConditionList() { delete contents_; }
 
 bool CmdParamConditionList::AddCmdParamIntegerValue(const char* command, const char* parameter, std::int32_t value)
 {

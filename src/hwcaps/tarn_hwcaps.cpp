@@ -12,26 +12,23 @@
 namespace TarnLink {
 namespace HWCaps {
 
-using TarnLinkPrivate::CapsHandleAccess;
+using TarnLinkPrivate::CapsHandleRecord;
+using TarnLinkPrivate::CapsProperty;
 using TarnLinkPrivate::CommandValueEntry;
 using TarnLinkPrivate::ConditionContents;
+using TarnLinkPrivate::ConditionsOf;
 using TarnLinkPrivate::HWCapsData;
 using TarnLinkPrivate::SymbolNames;
 using TarnLinkPrivate::ValueRange;
 using VariantImpl::variant_cast;
 
-const ConditionContents* TarnHWCaps::ConditionsOf(const CmdParamConditionList* cond)
-{
-    return cond != nullptr ? cond->contents_.get() : nullptr;
-}
-
-TarnHWCaps::TarnHWCaps(const char* hardwareType) : record_(std::make_unique<Record>())
+TarnHWCaps::TarnHWCaps(const char* hardwareType) : record_(new CapsHandleRecord())
 {
     record_->typeName = hardwareType;
     TarnLinkPrivate::FindHWCapsEntry(record_->typeName, &record_->data);
 }
 
-TarnHWCaps::~TarnHWCaps() = default;
+TarnHWCaps::~TarnHWCaps() { delete record_; }
 
 const char* TarnHWCaps::GetHWGuidOrName() const { return record_->typeName.c_str(); }
 
@@ -43,22 +40,22 @@ const char* TarnHWCaps::GetHWCapsFilename() const
 
 bool TarnHWCaps::HasProperty(const char* name, CmdParamConditionList* cond) const
 {
-    return CapsHandleAccess::Property(*this, name, cond) != nullptr;
+    return CapsProperty(*this, name, cond) != nullptr;
 }
 
 bool TarnHWCaps::IsPropertyInteger(const char* name, CmdParamConditionList* cond) const
 {
-    return variant_cast<std::int32_t>(CapsHandleAccess::Property(*this, name, cond)) != nullptr;
+    return variant_cast<std::int32_t>(CapsProperty(*this, name, cond)) != nullptr;
 }
 
 bool TarnHWCaps::IsPropertyString(const char* name, CmdParamConditionList* cond) const
 {
-    return variant_cast<std::string>(CapsHandleAccess::Property(*this, name, cond)) != nullptr;
+    return variant_cast<std::string>(CapsProperty(*this, name, cond)) != nullptr;
 }
 
 bool TarnHWCaps::GetPropertyAsInteger(const char* name, std::int32_t* value, CmdParamConditionList* cond) const
 {
-    const std::int32_t* stored = variant_cast<std::int32_t>(CapsHandleAccess::Property(*this, name, cond));
+    const std::int32_t* stored = variant_cast<std::int32_t>(CapsProperty(*this, name, cond));
     if (stored == nullptr || value == nullptr) {
         return false;
     }
@@ -74,7 +71,7 @@ bool TarnHWCaps::GetPropertyAsString(const char* name, std::size_t size, char* b
         TarnLinkPrivate::CopyValueOut(std::string(), size, buffer);
         return false;
     }
-    const std::string* stored = variant_cast<std::string>(CapsHandleAccess::Property(*this, name, cond));
+    const std::string* stored = variant_cast<std::string>(CapsProperty(*this, name, cond));
     return stored != nullptr && TarnLinkPrivate::CopyValueOut(*stored, size, buffer);
 }
 
@@ -262,7 +259,7 @@ CmdParamConditionList* TarnHWCaps::CreateCmdParamConditionListByKeyname(const ch
 {
     auto created = std::make_unique<CmdParamConditionList>();
     if (const ConditionContents* stored = StoredListNamed(record_->Data(), keyname)) {
-        *created->contents_ = *stored;
+        TarnLinkPrivate::StateBehind<ConditionContents>(*created) = *stored;
     }
     return created.release(); // the host owns the list
 }

@@ -81,12 +81,6 @@ inline NameEnds EndsOf(const char* name, std::size_t length)
     return ends;
 }
 
-// Exactly equal names.
-inline bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && SameNameBytes(a.data(), b.data(), a.size());
-}
-
 } // namespace TarnLinkPrivate
 
 #endif

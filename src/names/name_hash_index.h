@@ -58,8 +58,9 @@ private:
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t length = 0;
-        const char* name = nullptr; // null marks a free slot
+        const char* name = nullptr;
         Pointer value = nullptr;
+        bool occupied = false;
     };
 
     static constexpr std::size_t kInitialSlots = 16;
@@ -119,7 +120,7 @@ private:
             return nullptr;
         }
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t index = hash & mask; slots_[index].name != nullptr; index = (index + 1) & mask) {
+        for (std::size_t index = hash & mask; slots_[index].occupied; index = (index + 1) & mask) {
             const Slot& slot = slots_[index];
             if (slot.hash == hash && slot.length == length && SameNameBytes(slot.name, name, length)) {
                 return const_cast<Slot*>(&slot);
@@ -133,7 +134,7 @@ private:
         if ((count_ + 1) * 2 > slots_.size()) {
             Grow();
         }
-        Place(Slot{hash, static_cast<std::uint32_t>(name.size()), name.data(), value});
+        Place(Slot{hash, static_cast<std::uint32_t>(name.size()), name.data(), value, true});
         ++count_;
     }
 
@@ -141,7 +142,7 @@ private:
     {
         const std::size_t mask = slots_.size() - 1;
         std::size_t index = slot.hash & mask;
-        while (slots_[index].name != nullptr) {
+        while (slots_[index].occupied) {
             index = (index + 1) & mask;
         }
         slots_[index] = slot;
@@ -152,7 +153,7 @@ private:
         std::vector<Slot> previous(slots_.empty() ? kInitialSlots : slots_.size() * 2);
         previous.swap(slots_);
         for (const Slot& slot : previous) {
-            if (slot.name != nullptr) {
+            if (slot.occupied) {
                 Place(slot);
             }
         }

@@ -48,16 +48,19 @@ Exchange* MakeBeyond(ThreadExchanges& pool, std::size_t level);
 // Inline: every execution takes one.
 class ExchangeLease {
 public:
-    ExchangeLease() : pool_(ThreadPool()), level_(pool_.leased++)
+    ExchangeLease()
     {
-        exchange_ = level_ < kKeptExchanges ? &pool_.kept[level_] : MakeBeyond(pool_, level_);
+        auto* kept = static_cast<ThreadExchanges*>(Platform::ThreadState());
+        pool_ = kept != nullptr ? kept : &MakeThreadPool(unkept_);
+        level_ = pool_->leased++;
+        exchange_ = level_ < kKeptExchanges ? &pool_->kept[level_] : MakeBeyond(*pool_, level_);
         StateOf(exchange_->response).length = 0; // a request is compiled into, which empties it first
     }
     ~ExchangeLease()
     {
-        --pool_.leased;
+        --pool_->leased;
         if (level_ >= kKeptExchanges) {
-            pool_.beyond[level_ - kKeptExchanges].reset();
+            pool_->beyond[level_ - kKeptExchanges].reset();
         }
     }
     ExchangeLease(const ExchangeLease&) = delete;
@@ -67,16 +70,12 @@ public:
     TarnLink::TarnCommandByteCode& Response() { return exchange_->response; }
 
 private:
-    ThreadExchanges& ThreadPool()
-    {
-        auto* pool = static_cast<ThreadExchanges*>(Platform::ThreadState());
-        return pool != nullptr ? *pool : MakeThreadPool(unkept_);
-    }
-
-    std::unique_ptr<ThreadExchanges> unkept_; // made before pool_, which may take it
-    ThreadExchanges& pool_;                   // reached once per lease: a thread's state is not free to reach
-    std::size_t level_;
-    Exchange* exchange_;
+    // Set in the constructor's body, one after the other, so that no member
+    // depends on the order of the declarations.
+    std::unique_ptr<ThreadExchanges> unkept_; // the pool, when the system keeps none for the thread
+    ThreadExchanges* pool_ = nullptr;         // reached once per lease: a thread's state is not free to reach
+    std::size_t level_ = 0;
+    Exchange* exchange_ = nullptr;
 };
 
 } // namespace TarnLinkPrivate

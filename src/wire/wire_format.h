@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tarnlink/TarnCommand.h"
 #include "wire/big_endian.h"
 
 namespace TarnLinkPrivate {
@@ -151,26 +150,6 @@ inline bool IsMarkedSuccessPacket(const unsigned char* packet, std::size_t lengt
 {
     return length >= static_cast<std::size_t>(kTarnHeaderLength) && HasTransportMark(packet) &&
            packet[kTarnStatusOffset] == kResponseSuccess;
-}
-
-// The status a response's status byte stands for; kTLFail for unknown bytes.
-// Inline: every decompilation reads one.
-inline TarnLink::CommandStatus_t StatusFromResponseByte(unsigned char code)
-{
-    switch (code) {
-    case kResponseSuccess:
-        return TarnLink::kTLSuccess;
-    case kResponseFail:
-        return TarnLink::kTLFail;
-    case kResponseNotSupported:
-        return TarnLink::kTLNotSupported;
-    case kResponseTransmitFailure:
-        return TarnLink::kTLTransmitFailure;
-    case kResponseTimeOut:
-        return TarnLink::kTLTimeOut;
-    default:
-        return TarnLink::kTLFail;
-    }
 }
 
 } // namespace TarnLinkPrivate

@@ -1,0 +1,1 @@
+// A public header without a layer.
