@@ -19,6 +19,10 @@ elif [[ $# -ne 0 ]]; then
   exit 2
 fi
 
+if ! command -v valgrind >/dev/null; then
+  echo "valgrind is needed to count instructions" >&2
+  exit 1
+fi
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target tarnlink_bench_fixed >/dev/null
 binary=build/bench/bench/tarnlink_bench_fixed
