@@ -4,9 +4,10 @@
 # text, dictionary, crc, command, runtime, hwcaps, then the facade (the files
 # directly in src/), the C interface over it (c_api), and the satellite
 # libraries, whose public headers no file of the library includes.
-# With SATELLITE_DIRS, also lists the private headers of src/ that each
+# With SATELLITE_DIRS, also checks the private headers of src/ that each
 # satellite (the virtual device, the network library, the tool, the Python
-# module) includes, so that what they reach into stays in view.
+# module) includes against the short list it is allowed below: a satellite
+# builds on the public interface, and each reach into src/ is a decision.
 # Run with -DSOURCE_DIR=<src> -DINCLUDE_DIR=<include> [-DSATELLITE_DIRS=<dir;dir>].
 set(layers platform diagnostics names lifecycle wire text dictionary crc command runtime hwcaps facade c_api satellites)
 cmake_policy(SET CMP0057 NEW)
@@ -90,6 +91,15 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
+# The private headers each satellite may include, by its folder: the C
+# interface's boundary (for the C entry points a satellite adds), the wire
+# format that the device and the server speak, the typed parameter access
+# and the statement head that scripts and parsable text share.
+set(allowed_virtual_device c_api/boundary.h wire/big_endian.h wire/wire_format.h)
+set(allowed_net c_api/boundary.h wire/wire_format.h)
+set(allowed_tools/tarnlink command/typed_access.h command/statement_head.h)
+set(allowed_python/src dictionary/parameter_type_table.h command/statement_head.h)
+
 get_filename_component(project_dir "${SOURCE_DIR}/.." ABSOLUTE)
 foreach(satellite IN LISTS SATELLITE_DIRS)
   file(GLOB_RECURSE satellite_sources "${satellite}/*.h" "${satellite}/*.cpp")
@@ -107,6 +117,11 @@ foreach(satellite IN LISTS SATELLITE_DIRS)
   list(JOIN reached ", " reached_text)
   file(RELATIVE_PATH satellite_name "${project_dir}" "${satellite}")
   message(STATUS "${satellite_name} includes private headers: ${reached_text}")
+  foreach(included IN LISTS reached)
+    if(NOT included IN_LIST allowed_${satellite_name})
+      list(APPEND violations "${satellite_name} includes the private header ${included}, which it is not allowed")
+    endif()
+  endforeach()
 endforeach()
 
 if(violations)

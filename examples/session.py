@@ -12,7 +12,7 @@ from __future__ import annotations
 
 import pathlib
 import sys
-from typing import Iterator, Tuple
+from typing import Iterator, Tuple, Union
 
 import tarnlink
 
@@ -26,7 +26,7 @@ def hex_text(data: bytes, limit: int) -> str:
     return text + f" ... ({len(data)} bytes)" if len(data) > limit else text
 
 
-def value_text(value: tarnlink.Value) -> str:
+def value_text(value: Union[int, str, bytes]) -> str:
     if isinstance(value, str):
         return "SYMBOL " + value
     if isinstance(value, int):

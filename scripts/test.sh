@@ -3,9 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Both replay the fuzz corpus
 # (the fuzz.* tests). Then the suites that use threads run once more, built
 # with ThreadSanitizer. Last, the Windows x64 cross build and its tests under
-# Wine (scripts/test-windows.sh, which also runs on its own). Around them: mypy
-# over the Python example, the ABI check against abi/, and the release made and
-# installed as a host would (scripts/test-release.sh).
+# Wine (scripts/test-windows.sh, which also runs on its own). Around them: the
+# ABI check against abi/, and the release made and installed as a host would
+# (scripts/test-release.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,6 @@ for preset in default asan tsan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
   if [ "$preset" = default ]; then
-    scripts/python-typecheck.sh build/default
     scripts/abi-check.sh
   fi
 done

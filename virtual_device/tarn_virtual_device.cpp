@@ -1,6 +1,9 @@
 #include "tarnlink/TarnVirtualDevice.h"
 
 #include <chrono>
+#include <deque>
+#include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,7 +28,15 @@ struct TarnVirtualDevice::State {
     TarnLinkVirtual::DeviceIdentity identity;
     TarnLinkVirtual::PacketResponder responder;
     TarnLinkVirtual::FaultPlan faults;
-    std::vector<VirtualPacketExchange> log;
+    std::deque<VirtualPacketExchange> log;
+    std::size_t logLimit = std::numeric_limits<std::size_t>::max();
+
+    void KeepWithinLimit()
+    {
+        while (log.size() > logLimit) {
+            log.pop_front();
+        }
+    }
 };
 
 namespace {
@@ -107,19 +118,29 @@ void TarnVirtualDevice::ClearFaults()
 std::vector<VirtualPacketExchange> TarnVirtualDevice::GetPacketLog() const
 {
     Guard guard(state_->mutex);
-    return state_->log;
+    return {state_->log.begin(), state_->log.end()};
 }
 
 std::vector<VirtualPacketExchange> TarnVirtualDevice::TakePacketLog()
 {
     Guard guard(state_->mutex);
-    return std::exchange(state_->log, {});
+    std::vector<VirtualPacketExchange> taken(std::make_move_iterator(state_->log.begin()),
+                                             std::make_move_iterator(state_->log.end()));
+    state_->log.clear();
+    return taken;
 }
 
 void TarnVirtualDevice::ClearPacketLog()
 {
     Guard guard(state_->mutex);
     state_->log.clear();
+}
+
+void TarnVirtualDevice::SetPacketLogLimit(std::size_t exchanges)
+{
+    Guard guard(state_->mutex);
+    state_->logLimit = exchanges;
+    state_->KeepWithinLimit();
 }
 
 void TarnVirtualDevice::ClearStoredData()
@@ -142,7 +163,8 @@ bool TarnVirtualDevice::Transmit(const char* commandName, const TarnCommandByteC
     }
     state_->log.push_back(VirtualPacketExchange{commandName != nullptr ? commandName : "", std::move(packet),
                                                 std::move(outcome.answer), outcome.transmitted});
-    return state_->log.back().transmitted;
+    state_->KeepWithinLimit();
+    return outcome.transmitted;
 }
 
 // A packet lost to a fault gets no answer from the box; a damaged answer is

@@ -96,6 +96,9 @@ public:
     std::vector<VirtualPacketExchange> TakePacketLog();
     /// Empties the log.
     void ClearPacketLog();
+    /// Keeps at most `exchanges` entries in the log, dropping the oldest first (0: logs nothing). The log has no
+    /// bound until this is called: a host that runs for long and never takes the log bounds it here.
+    void SetPacketLogLimit(std::size_t exchanges);
 
     /// Forgets every stored value and meta sequence, and the command layouts read from the dictionary (call it after
     /// the dictionary was reloaded).

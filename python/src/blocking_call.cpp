@@ -14,6 +14,7 @@ namespace {
 
 // How often the waiting main thread runs Python's signal handlers.
 constexpr std::chrono::milliseconds kSignalSlice{50};
+constexpr std::chrono::microseconds kSpinTime{100};
 constexpr char kNegativeTimeout[] = "a timeout is a number of seconds, 0 or more";
 
 struct Job {
@@ -22,6 +23,7 @@ struct Job {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    std::atomic<bool> doneSoon{false}; // done, readable without the mutex
     std::exception_ptr error;
 
     void Run()
@@ -36,9 +38,25 @@ struct Job {
         work = nullptr;
         const std::lock_guard<std::mutex> lock(mutex);
         done = true;
+        doneSoon = true;
         finished.notify_all();
     }
 };
+
+// Most work takes microseconds: a waiting thread looks for a while before it
+// sleeps, since waking a sleeping thread costs more than the work.
+template <class Ready>
+bool SpinUntil(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // A helper thread that runs one job after another. Helpers are detached and
 // never destroyed: an abandoned job may still run when the process exits.
@@ -48,6 +66,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         job_ = std::move(job);
+        posted = true;
         posted_.notify_one();
     }
 
@@ -57,6 +76,7 @@ private:
     std::mutex mutex_;
     std::condition_variable posted_;
     std::shared_ptr<Job> job_;
+    std::atomic<bool> posted{false};
 };
 
 struct Helpers {
@@ -74,10 +94,12 @@ void Helper::Serve()
 {
     for (;;) {
         std::shared_ptr<Job> job;
+        SpinUntil([this] { return posted.load(); });
         {
             std::unique_lock<std::mutex> lock(mutex_);
             posted_.wait(lock, [this] { return job_ != nullptr; });
             job = std::move(job_);
+            posted = false;
         }
         job->Run();
         job.reset();
@@ -111,6 +133,12 @@ bool OnMainThread()
 // Waits for the job, running signal handlers between slices; true when done.
 bool AwaitJob(Job& job, Deadline deadline)
 {
+    {
+        py::gil_scoped_release released;
+        if (SpinUntil([&job] { return job.doneSoon.load(); })) {
+            return true;
+        }
+    }
     while (std::chrono::steady_clock::now() < deadline) {
         {
             py::gil_scoped_release released;

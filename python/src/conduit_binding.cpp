@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -42,6 +43,9 @@ constexpr char kHardwareWhat[] = "hardware";
 constexpr char kSubcomponentWhat[] = "a sub-component";
 
 constexpr char kFaultWhat[] = "fault";
+
+// A script that runs for long and never takes the packet log does not grow.
+constexpr std::size_t kDefaultPacketLogLimit = 10000;
 
 using Kept = std::shared_ptr<const py::object>;
 
@@ -281,7 +285,7 @@ void BindConduitBase(py::module_& module)
 Subclass it to write a conduit in Python:
 
     class Loopback(tarnlink.Conduit):
-        def __init__(self):
+        def __init__(self) -> None:
             super().__init__()
         def transmit(self, request: bytes, timeout_ms: int) -> bytes | None:
             return answer_to(request)
@@ -347,15 +351,21 @@ void BindVirtualDevice(py::module_& module)
 It answers the identification commands with its hardware type and sub-components,
 remembers the data of every send command and answers requests with it, takes part in
 meta command sequences, refuses malformed packets, shows injected faults and logs
-every packet. Safe to use from several threads.)")
-        .def(py::init([](const std::string& hardware, const std::vector<std::string>& subcomponents) {
+every packet (the newest packet_log_limit ones; None: all). Safe to use from several
+threads.)")
+        .def(py::init([](const std::string& hardware, const std::vector<std::string>& subcomponents,
+                         const std::optional<std::size_t>& packetLogLimit) {
                  auto device = std::make_unique<TarnVirtualDevice>(WithoutNul(hardware, kHardwareWhat).c_str());
                  for (const std::string& subcomponent : subcomponents) {
                      device->AddSubcomponent(WithoutNul(subcomponent, kSubcomponentWhat).c_str());
                  }
+                 if (packetLogLimit) {
+                     device->SetPacketLogLimit(*packetLogLimit);
+                 }
                  return device;
              }),
-             py::kw_only(), py::arg("hardware") = "StudioBox", py::arg("subcomponents") = std::vector<std::string>())
+             py::kw_only(), py::arg("hardware") = "StudioBox", py::arg("subcomponents") = std::vector<std::string>(),
+             py::arg("packet_log_limit") = kDefaultPacketLogLimit)
         .def_property(
             "hardware", py::cpp_function(&TarnVirtualDevice::GetHardwareType, Release()),
             [](TarnVirtualDevice& self, const std::string& hardware) {
@@ -401,6 +411,8 @@ every packet. Safe to use from several threads.)")
         .def("take_packet_log", &TarnVirtualDevice::TakePacketLog, Release(),
              "The packets exchanged so far, leaving the log empty.")
         .def("clear_packet_log", &TarnVirtualDevice::ClearPacketLog, Release(), "Empties the packet log.")
+        .def("set_packet_log_limit", &TarnVirtualDevice::SetPacketLogLimit, py::arg("exchanges"), Release(),
+             "Keeps at most that many exchanges in the packet log, the newest (0: logs nothing).")
         .def("clear_stored_data", &TarnVirtualDevice::ClearStoredData, Release(),
              "Forgets every stored value and meta sequence.");
 }

@@ -24,11 +24,13 @@ std::atomic<bool> libraryLoaded{false};
 // Set while an unloading waits for the life lock: new entries are refused,
 // so that threads executing one command after another do not keep it waiting.
 std::atomic<bool> libraryUnloading{false};
-std::shared_timed_mutex lifeLock;
-std::shared_timed_mutex tableLock;
+// The locks are never destroyed: a helper thread running abandoned work may
+// hold one while the process exits.
+std::shared_timed_mutex& lifeLock = *new std::shared_timed_mutex();
+std::shared_timed_mutex& tableLock = *new std::shared_timed_mutex();
 // Held by capability questions: one that finds no hardware detected yet
 // detects it, which another question must wait for.
-std::recursive_timed_mutex detectionLock;
+std::timed_mutex& detectionLock = *new std::timed_mutex();
 thread_local int depthInLibrary = 0;
 thread_local std::exception_ptr callbackError;
 
@@ -40,16 +42,12 @@ struct Abandoned : std::exception {
 
 const char* LockTimeout::what() const noexcept { return kLockTimedOut; }
 
-namespace {
-
-} // namespace
-
 struct LibraryScope::Locks {
     std::shared_lock<std::shared_timed_mutex> sharedLife{lifeLock, std::defer_lock};
     std::unique_lock<std::shared_timed_mutex> exclusiveLife{lifeLock, std::defer_lock};
     std::shared_lock<std::shared_timed_mutex> sharedTables{tableLock, std::defer_lock};
     std::unique_lock<std::shared_timed_mutex> exclusiveTables{tableLock, std::defer_lock};
-    std::unique_lock<std::recursive_timed_mutex> detection{detectionLock, std::defer_lock};
+    std::unique_lock<std::timed_mutex> detection{detectionLock, std::defer_lock};
 };
 
 void RequireLoadedLibrary()

@@ -21,7 +21,7 @@ namespace TarnLinkPython {
 namespace {
 
 constexpr char kLoadFailed[] = "the command definitions or capability files could not be loaded "
-                               "(the logger 'tarnlink' has the library's messages)";
+                               "(open the Library with verbose=True for the library's messages)";
 constexpr char kAlreadyLoaded[] = "the library is already loaded";
 constexpr char kTraceNotOpened[] = "cannot open the trace log ";
 constexpr char kTraceOpen[] = "a trace log is open already: ";
@@ -34,6 +34,9 @@ constexpr char kPathWhat[] = "path";
 constexpr double kDefaultCloseTimeout = 30.0;
 
 enum class Loading { kLoaded, kFailed, kLoadedAlready };
+
+// The one trace log the library writes, which unloading closes; GIL held.
+std::optional<std::string> openTrace;
 
 struct Library {
     bool verbose = false;
@@ -98,15 +101,13 @@ struct Library {
             throw;
         }
         SetLibraryUnloading(false);
+        openTrace.reset();
         ForgetDefinitions();
         ForgetInstalledConduits();
     }
 
     void Leave() const { Close(closeTimeout); }
 };
-
-// The one trace log the library writes; GIL held.
-std::optional<std::string> openTrace;
 
 struct TraceLog {
     std::string path;

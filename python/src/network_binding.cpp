@@ -1,11 +1,14 @@
 // tarnlink.TcpConduit and tarnlink.DeviceServer: devices over TCP, from the
 // network library. Built only when that library is.
 
+#include <pybind11/stl.h>
+
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bindings.h"
 #include "command_error.h"
@@ -25,6 +28,8 @@ using TarnLink::Net::TcpConduit;
 
 constexpr char kServedDevice[] = "a device served by a tarnlink.DeviceServer";
 constexpr char kPortWhat[] = "port";
+constexpr char kTakesConduit[] = "DeviceServer() takes a tarnlink.Conduit, not ";
+constexpr char kStopTimedOut[] = "the served device did not finish answering its packet in time";
 constexpr char kHostWhat[] = "host";
 constexpr char kUrlWhat[] = "url";
 
@@ -56,50 +61,69 @@ private:
     TarnLink::TarnConduit& device_;
 };
 
+// A server with what it serves: whoever holds the server (an abandoned
+// stop, too) holds the device. Destroyed in reverse order: the server stops
+// before the gate and the device go.
+struct Serving {
+    Serving(const py::object& deviceObject, TarnLink::TarnConduit& conduit,
+            const TarnLink::Net::DeviceServerOptions& options)
+        : device(KeepAlive(deviceObject)), gate(conduit), server(gate, options)
+    {
+    }
+
+    std::shared_ptr<const py::object> device;
+    GatedDevice gate;
+    DeviceServer server;
+};
+
 // The servers alive, stopped before the interpreter exits. Never destroyed.
 struct LiveServers {
     std::mutex mutex;
-    std::vector<std::weak_ptr<DeviceServer>> servers;
+    std::vector<std::weak_ptr<Serving>> servers;
 };
 LiveServers& liveServers = *new LiveServers();
 
 // Servers that did not stop at exit: kept, so that no destructor waits for them.
-auto& strandedServers = *new std::vector<std::shared_ptr<DeviceServer>>();
+auto& strandedServers = *new std::vector<std::shared_ptr<Serving>>();
 
 struct ServedDevice {
-    std::unique_ptr<GatedDevice> gate;
-    std::shared_ptr<DeviceServer> server;
+    std::shared_ptr<Serving> serving;
 
     // Stopping a server waits for the packet its device is answering; a
     // Python device needs the GIL for that answer.
     ~ServedDevice()
     {
         py::gil_scoped_release released;
-        server.reset();
+        serving.reset();
     }
 };
 
-void StopServer(const std::shared_ptr<DeviceServer>& server)
+// TimeoutError when the device is still answering a packet at the deadline;
+// the server then stops once that answer is done.
+void StopServer(const std::shared_ptr<Serving>& serving, std::optional<double> timeout)
 {
-    RunBlocking([server](const std::atomic<bool>&) { server->Stop(); });
+    if (!RunBlockingUntil([serving](const std::atomic<bool>&) { serving->server.Stop(); }, DeadlineAfter(timeout))) {
+        PyErr_SetString(PyExc_TimeoutError, kStopTimedOut);
+        throw py::error_already_set();
+    }
 }
 
 void StopServersAtExit()
 {
-    std::vector<std::shared_ptr<DeviceServer>> running;
+    std::vector<std::shared_ptr<Serving>> running;
     {
         const std::lock_guard<std::mutex> lock(liveServers.mutex);
-        for (const std::weak_ptr<DeviceServer>& server : liveServers.servers) {
-            if (auto alive = server.lock()) {
+        for (const std::weak_ptr<Serving>& serving : liveServers.servers) {
+            if (auto alive = serving.lock()) {
                 running.push_back(std::move(alive));
             }
         }
         liveServers.servers.clear();
     }
     const Deadline deadline = DeadlineAfter(kExitWaitSeconds);
-    for (const std::shared_ptr<DeviceServer>& server : running) {
-        if (!RunBlockingUntil([server](const std::atomic<bool>&) { server->Stop(); }, deadline)) {
-            strandedServers.push_back(server);
+    for (const std::shared_ptr<Serving>& serving : running) {
+        if (!RunBlockingUntil([serving](const std::atomic<bool>&) { serving->server.Stop(); }, deadline)) {
+            strandedServers.push_back(serving);
         }
     }
 }
@@ -151,7 +175,7 @@ void Start(ServedDevice& served)
 {
     RequireLoadedLibrary();
     py::gil_scoped_release released;
-    served.server->Start();
+    served.serving->server.Start();
 }
 
 void BindDeviceServer(py::module_& module)
@@ -164,35 +188,41 @@ void BindDeviceServer(py::module_& module)
 It listens on the loopback address unless told otherwise and answers each packet
 through the device, one at a time, on threads of its own; the Library must be open.
 The device is kept alive as long as the server.)")
-        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, const py::handle& port) {
+        .def(py::init([](const py::object& device, const std::string& host, const py::handle& port) {
                  TarnLink::Net::DeviceServerOptions options;
                  options.listen.host = WithoutNul(host, kHostWhat);
                  options.listen.port = PortOf(port);
+                 if (!py::isinstance<TarnLink::TarnConduit>(device)) {
+                     throw py::type_error(kTakesConduit + py::type::of(device).attr("__name__").cast<std::string>());
+                 }
                  auto served = std::make_unique<ServedDevice>();
-                 served->gate = std::make_unique<GatedDevice>(device);
-                 served->server = std::make_shared<DeviceServer>(*served->gate, options);
+                 served->serving = std::make_shared<Serving>(device, device.cast<TarnLink::TarnConduit&>(), options);
                  const std::lock_guard<std::mutex> lock(liveServers.mutex);
-                 liveServers.servers.push_back(served->server);
+                 liveServers.servers.push_back(served->serving);
                  return served;
              }),
              py::arg("device"), py::kw_only(), py::arg("host") = "127.0.0.1",
-             py::arg("port") = TarnLink::Net::kDefaultPort, py::keep_alive<1, 2>())
+             py::arg("port") = TarnLink::Net::kDefaultPort)
         .def("start", &Start,
              "Starts serving; RuntimeError when the address cannot be bound or the Library is\nnot open.")
         .def(
-            "stop", [](ServedDevice& self) { StopServer(self.server); },
+            "stop", [](ServedDevice& self, std::optional<double> timeout) { StopServer(self.serving, timeout); },
+            py::arg("timeout") = py::none(),
             "Closes the listener and every connection, waiting for the packet the device is\n"
-            "answering (Ctrl+C interrupts the wait).")
+            "answering: at most timeout seconds (None: as long as it takes), then TimeoutError and\n"
+            "the server stops once that answer is done. Ctrl+C interrupts the wait.")
         .def_property_readonly(
             "is_running",
-            py::cpp_function([](const ServedDevice& self) { return self.server->IsRunning(); }, Release()),
+            py::cpp_function([](const ServedDevice& self) { return self.serving->server.IsRunning(); }, Release()),
             "True while serving.")
         .def_property_readonly(
-            "port", py::cpp_function([](const ServedDevice& self) { return self.server->GetPort(); }, Release()),
+            "port",
+            py::cpp_function([](const ServedDevice& self) { return self.serving->server.GetPort(); }, Release()),
             "The port listened on (the one chosen for port=0); 0 when not running.")
         .def_property_readonly(
             "connection_count",
-            py::cpp_function([](const ServedDevice& self) { return self.server->GetConnectionCount(); }, Release()),
+            py::cpp_function([](const ServedDevice& self) { return self.serving->server.GetConnectionCount(); },
+                             Release()),
             "The open connections.")
         .def(
             "__enter__",
@@ -202,7 +232,8 @@ The device is kept alive as long as the server.)")
             },
             "Starts serving.")
         .def(
-            "__exit__", [](ServedDevice& self, const py::args&) { StopServer(self.server); }, "Stops serving.");
+            "__exit__", [](ServedDevice& self, const py::args&) { StopServer(self.serving, std::nullopt); },
+            "Stops serving.");
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include <typeinfo>
 
 #include "library_access.h"
+#include "command/statement_head.h"
 #include "packet_bytes.h"
 #include "path_argument.h"
 #include "tarnlink/TarnCommandFactory.h"
+#include "tarnlink/TarnLimits.h"
 
 namespace py = pybind11;
 
@@ -34,9 +36,6 @@ constexpr char kNotRequestData[] = " is answered by the hardware; a request give
 constexpr char kBadDirection[] = "a command text begins with 'send' or 'request', not ";
 constexpr char kUnreadableText[] = "the command text has a value that cannot be read or no closing '.'";
 constexpr char kTextTypeMismatch[] = " in the command text is not of that type";
-constexpr char kTarnWord[] = "tarn";
-constexpr char kSendWord[] = "send";
-constexpr char kRequestWord[] = "request";
 constexpr char kTrailingText[] = "the command text goes on after its closing '.' and ';'";
 constexpr char kUnknownParameterInText[] = "the command text sets a parameter that is not one of ";
 constexpr char kInStatement[] = ", in ";
@@ -46,7 +45,7 @@ constexpr char kByteEscapes[] = "surrogateescape";
 constexpr char kStatementWhat[] = "the command text";
 constexpr char kStatementEnd = ';';
 constexpr std::size_t kShownStatementLength = 120;
-constexpr std::size_t kSymbolBufferSize = 256;
+constexpr std::size_t kSymbolBufferSize = TarnLink::kMaxSymbolLength + 1;
 constexpr char kCommandNameWhat[] = "a command name";
 constexpr char kSymbolWhat[] = "a symbol";
 
@@ -208,17 +207,9 @@ std::string ShownStatement(const std::string& text)
 PythonCommand ParseStrictly(const std::string& text)
 {
     std::istringstream in(text);
-    std::string word;
-    in >> word;
-    if (word == kTarnWord) {
-        in >> word;
-    }
     TarnLink::TarnCommand parsed;
-    if (word == kSendWord) {
-        parsed.SetupSendCommand();
-    } else if (word == kRequestWord) {
-        parsed.SetupRequestDataCommand();
-    } else {
+    std::string word;
+    if (!TarnLinkPrivate::ReadStatementHead(in, parsed, word)) {
         throw py::value_error(kBadDirection + Quoted(word));
     }
     parsed.Parse(in);

@@ -168,3 +168,29 @@ def test_a_python_conduit_may_execute_further_commands(library):
     tarnlink.install_conduit(Nested(), 1, detect=False)
     tarnlink.execute(tarnlink.Command("RunDiagnostic"))
     assert tarnlink.execute(tarnlink.Command.request("SampleRate"))["SampleRate"] == 3
+
+
+@pytest.mark.parametrize(
+    "answer, message",
+    [
+        (True, "the answer of a compile listener (None or a Verdict): give a tarnlink.Verdict, not bool"),
+        (2, "the answer of a compile listener (None or a Verdict): give a tarnlink.Verdict, not int"),
+    ],
+)
+def test_a_listener_answer_is_checked_with_a_clear_message(device, answer, message):
+    def answering(command):
+        return answer
+
+    tarnlink.on_compiled(answering)
+    try:
+        with pytest.raises(TypeError) as raised:
+            tarnlink.execute(tarnlink.Command("SampleRate", SampleRate="SR_48000Hz"))
+    finally:
+        tarnlink.remove_listener(answering)
+    assert str(raised.value) == message
+
+
+def test_a_listener_must_be_callable(library):
+    for install in (tarnlink.on_compiled, tarnlink.on_transmit, tarnlink.on_executed):
+        with pytest.raises(TypeError, match="a listener is a callable, not list"):
+            install([])

@@ -31,21 +31,30 @@ def test_a_meta_command_moves_a_byte_stream_both_ways(device):
 
 
 @pytest.mark.parametrize(
-    "fault, status, meaning",
+    "fault, status, meaning, kind",
     [
-        (tarnlink.Fault.TIME_OUT, "kTLTimeOut", "the hardware did not answer in time"),
-        (tarnlink.Fault.NOT_SUPPORTED, "kTLNotSupported", "the hardware does not support the command"),
-        (tarnlink.Fault.TRANSMIT_FAILURE, "kTLTransmitFailure", "the packet could not be sent"),
-        (tarnlink.Fault.CORRUPT_ANSWER, "kTLInvalidTransportHeader", "the answer's transport header is damaged"),
+        (tarnlink.Fault.TIME_OUT, "kTLTimeOut", "the hardware did not answer in time", tarnlink.CommandTimeoutError),
+        (tarnlink.Fault.NOT_SUPPORTED, "kTLNotSupported", "the hardware does not support the command",
+         tarnlink.NotSupportedError),
+        (tarnlink.Fault.TRANSMIT_FAILURE, "kTLTransmitFailure", "the packet could not be sent", tarnlink.TransmitError),
+        (tarnlink.Fault.CORRUPT_ANSWER, "kTLInvalidTransportHeader", "the answer's transport header is damaged",
+         tarnlink.AnswerError),
     ],
 )
-def test_failures_raise_command_error_with_status_and_command(device, fault, status, meaning):
+def test_failures_raise_command_error_with_status_and_command(device, fault, status, meaning, kind):
     device.inject_fault(fault)
     command = tarnlink.Command("SampleRate", SampleRate="SR_48000Hz")
     with pytest.raises(tarnlink.CommandError) as raised:
         tarnlink.execute(command)
     assert str(raised.value) == f"executing SampleRate failed with {status}: {meaning}"
     assert raised.value.status == status and raised.value.command is command and command.status == status
+    assert type(raised.value) is kind and raised.value.conduit_error == ""
+
+
+def test_a_time_out_is_also_a_timeout_error(device):
+    device.inject_fault(tarnlink.Fault.TIME_OUT)
+    with pytest.raises(TimeoutError):
+        tarnlink.execute(tarnlink.Command("SampleRate", SampleRate="SR_48000Hz"))
 
 
 def test_diagnostic_commands_are_not_executed(device):

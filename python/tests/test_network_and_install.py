@@ -5,6 +5,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -39,9 +40,68 @@ def test_tcp_conduit_failures(library):
         port = server.port
     box = tarnlink.TcpConduit("127.0.0.1", port)  # nobody listens there any more
     tarnlink.install_conduit(box, 1, detect=False)
-    with pytest.raises(tarnlink.CommandError, match="kTLTransmitFailure"):
+    with pytest.raises(tarnlink.TransmitError, match="kTLTransmitFailure") as raised:
         tarnlink.execute(tarnlink.Command("SampleRate", SampleRate="SR_48000Hz"))
-    assert box.last_error != ""
+    assert box.last_error != "" and raised.value.conduit_error == box.last_error
+    assert str(raised.value).endswith(f"the packet could not be sent ({box.last_error})")
+    for bad_port, error in ((70000, OverflowError), ("7300", TypeError)):
+        with pytest.raises(error, match="port"):
+            tarnlink.TcpConduit("127.0.0.1", bad_port)
+
+
+@needs_network
+def test_a_server_in_the_same_process_answers_a_detection(library):
+    device = tarnlink.VirtualDevice(hardware="StudioBox")
+
+    class Relay(tarnlink.Conduit):
+        def transmit(self, request, timeout_ms):
+            return device.transmit(request, timeout_ms)
+
+    with tarnlink.DeviceServer(Relay(), port=0) as server:
+        box = tarnlink.TcpConduit("127.0.0.1", server.port)
+        box.default_timeout_ms = 60000  # a detection waiting for the module's lock would wait this long
+        tarnlink.install_conduit(box, 1)
+        assert tarnlink.caps.GetPeripheralName() == "Studio Box"
+        tarnlink.remove_conduit(box, 1)
+
+
+@needs_network
+def test_a_server_answers_only_while_the_library_is_loaded():
+    server = tarnlink.DeviceServer(tarnlink.VirtualDevice(), port=0)
+    with pytest.raises(RuntimeError, match="the library is not loaded"):
+        server.start()
+    with tarnlink.Library():
+        server.start()
+        port = server.port
+    with tarnlink.Library():  # the server ran on while the library was unloaded
+        box = tarnlink.TcpConduit("127.0.0.1", port)
+        tarnlink.install_conduit(box, 1)
+        assert tarnlink.caps.GetPeripheralName() == "Studio Box"
+        server.stop()
+
+
+@needs_network
+def test_stopping_a_server_whose_device_is_stuck_times_out(library):
+    entered, release = threading.Event(), threading.Event()
+
+    class Stuck(tarnlink.Conduit):
+        def transmit(self, request, timeout_ms):
+            entered.set()
+            release.wait(30)
+            return None
+
+    server = tarnlink.DeviceServer(Stuck(), port=0)
+    server.start()
+    box = tarnlink.TcpConduit("127.0.0.1", server.port)
+    client = threading.Thread(target=box.transmit, args=(bytes.fromhex("0B 0B 00 04 C0 00 00 00"), 30000))
+    client.start()
+    assert entered.wait(10)
+    with pytest.raises(TimeoutError, match="the served device did not finish answering its packet in time"):
+        server.stop(timeout=0.2)
+    release.set()
+    server.stop()
+    client.join(30)
+    assert not server.is_running and not client.is_alive()
 
 
 def test_cmake_install_puts_an_importable_package_beside_its_libraries(tmp_path):

@@ -15,7 +15,8 @@
 namespace TarnLinkPrivate {
 
 // The buffer is kept across Clear and reused by any later packet that fits,
-// so a byte-code that is compiled into again and again allocates once.
+// so a byte-code that is compiled into again and again allocates once (0
+// allocations per compile of a prebuilt command: docs/performance.md).
 struct ByteCodeState {
     // Room for size bytes, the old content not kept; null when memory runs
     // out, the byte-code then holding nothing.

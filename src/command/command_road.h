@@ -11,6 +11,11 @@
 // out-values; the planned road only declines what it cannot do alone and
 // leaves that call to the full road whole. ChooseRoad says which road a call
 // takes and why; the rules both roads apply are written once, below.
+//
+// What the planned road saves, counted in instructions per call with it
+// closed and open (docs/performance.md): a prebuilt command's compile 411
+// against 114, a decompile with two reads by name 408 against 242, an
+// Execute 686 against 324.
 
 #include <atomic>
 #include <cstdint>

@@ -153,7 +153,10 @@ public:
 private:
     const Slot* FindSlot(const char* parameterName, std::size_t length) const
     {
-        // Lengths first: most names of one command differ in length.
+        // Lengths first: most names of one command differ in length. Then the
+        // ends kept beside each name, compared by value: 10 of 252
+        // instructions saved per decompile with two reads by name
+        // (docs/performance.md).
         const NameEnds ends = EndsOf(parameterName, length);
         for (const Slot& slot : slots_) {
             if (slot.name.size() == length && slot.nameEnds == ends &&

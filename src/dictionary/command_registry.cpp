@@ -21,7 +21,9 @@ constexpr char kTimeoutFormatNotFound[] = "\nGetOverrideTimeoutMillisec - Comman
 constexpr char kUnknownException[] = "UnknownException";
 
 // The containers of the dictionary, their nodes from one arena: start-up
-// enters hundreds of definitions, and Terminate frees them all at once.
+// enters hundreds of definitions, and Terminate frees them all at once. With
+// the capability sets' arenas, 476 allocations per Initialize + Terminate
+// instead of 2717 (docs/performance.md).
 struct Registry {
     std::pmr::monotonic_buffer_resource arena;
     NameRegistry byName{&arena};

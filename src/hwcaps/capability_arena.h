@@ -5,6 +5,8 @@
 // containers, packed into a few blocks and freed together. The shipped files
 // hold hundreds of properties, command values and names, which would
 // otherwise cost an allocation each at start-up and a free each at Terminate.
+// With the dictionary's arena, 476 allocations per Initialize + Terminate
+// instead of 2717 (docs/performance.md).
 
 #include <memory_resource>
 #include <string_view>

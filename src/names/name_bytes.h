@@ -13,7 +13,9 @@ namespace TarnLinkPrivate {
 
 // Equal bytes of two names of one length, compared a machine word at a time
 // and inline: a look-up by name, by the host on every get and set or by a
-// capability query, costs no library call. The last word overlaps the one
+// capability query, costs no library call (against memcmp, 27 of 269
+// instructions saved per decompile with two reads by name, 14 of 245 per
+// capability question: docs/performance.md). The last word overlaps the one
 // before it, so no byte past either end is read.
 inline bool SameNameBytes(const char* a, const char* b, std::size_t length)
 {

@@ -5,7 +5,9 @@
 // allocate. It views names owned elsewhere, which must stay unchanged while
 // indexed. Entries are only added or repointed, never removed, so the index
 // is open addressing with linear probing, a power-of-two size kept at most
-// half full.
+// half full. Against a std::unordered_map of the same views it saves, in
+// instructions (docs/performance.md), 89 of 320 per capability question and
+// 62 per command built by name, and an eighth of start-up's.
 
 #include <cstddef>
 #include <cstdint>

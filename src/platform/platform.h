@@ -70,7 +70,8 @@ using ThreadStateRelease = void (*)(void* state);
 
 // The calling thread's state; null until KeepThreadState gives it one, and
 // again once it has been released. On POSIX systems a thread-local pointer
-// read inline, as every execution reads it; elsewhere a call.
+// read inline, as every execution reads it (3 of 327 instructions per
+// Execute saved against a call: docs/performance.md); elsewhere a call.
 #if defined(_WIN32)
 void* ThreadState();
 #else

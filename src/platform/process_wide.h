@@ -9,7 +9,9 @@
 // on first use and kept, and one without is a plain static. The counters and
 // flags that the command path reads on every call are of the second kind and
 // have constant initial values, so they are in place before any code runs and
-// are read without a first-use check. Terminate empties state explicitly.
+// are read without a first-use check: 61 of 385 instructions saved per
+// Execute, 16 of 130 per compile, against making them on first use as the
+// others (docs/performance.md). Terminate empties state explicitly.
 
 #include <type_traits>
 

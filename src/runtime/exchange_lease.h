@@ -3,7 +3,8 @@
 
 // The request and response byte-codes of one packet exchange, lent by the
 // calling thread's own pool. A thread keeps a few pairs with their buffers,
-// so that executing again allocates nothing.
+// so that executing again allocates nothing (0 allocations per Execute in the
+// benchmarks: docs/performance.md).
 
 #include <array>
 #include <cstddef>
