@@ -6,10 +6,6 @@ packets exchanged, the status and the parameters the hardware answered.
     PYTHONPATH=build/default/python python3 examples/session.py [SCRIPT]
 """
 
-# The annotations name the stub's aliases (tarnlink.Value), which exist for
-# type checkers only: they are not evaluated at run time.
-from __future__ import annotations
-
 import pathlib
 import sys
 from typing import Iterator, Tuple, Union
