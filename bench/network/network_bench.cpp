@@ -31,24 +31,6 @@ void FillMuteRequest(TarnLink::TarnCommandByteCode* code)
     code->CopyByteCodePacketBuffer(packet, sizeof packet);
 }
 
-// The virtual device as the tool serves it: it forgets each packet once answered.
-class ServedDevice : public TarnLink::TarnConduit {
-public:
-    bool Transmit(const char* name, const TarnLink::TarnCommandByteCode& request,
-                  TarnLink::TarnCommandByteCode* response, std::uint32_t timeoutMillisec) override
-    {
-        const bool transmitted = device_.Transmit(name, request, response, timeoutMillisec);
-        device_.ClearPacketLog();
-        return transmitted;
-    }
-    void CommandSucceeded(TarnLink::TarnCommand& command) override { device_.CommandSucceeded(command); }
-    void Lock() override { device_.Lock(); }
-    void Unlock() override { device_.Unlock(); }
-
-private:
-    TarnLink::TarnVirtualDevice device_{"StudioBox"};
-};
-
 // A conduit whose Lock stays in the process, as before the lock reached the
 // server: the baseline of the locked meta upload.
 class LocalLockOnly : public TarnLink::TarnConduit {
@@ -189,7 +171,8 @@ int Run(const std::string& directory, int requests)
     const std::string key = directory + "/server.key";
     const std::string secret = "bench-secret";
 
-    ServedDevice device;
+    // The device logs every packet; a few hundred thousand fit in memory.
+    TarnLink::TarnVirtualDevice device("StudioBox");
     TarnLink::Net::DeviceServerOptions plainOptions;
     plainOptions.listen.port = 0;
     plainOptions.maxConnections = 300;
