@@ -2,7 +2,9 @@
 class TcpConduit(Conduit):
     """A conduit to a device served over TCP: ``tarnlink.TcpConduit("tcp://127.0.0.1:7300")``."""
     @overload
-    def __init__(self, url: str) -> None: ...
+    def __init__(
+        self, url: str, *, token: str = "", ca_file: str = "", certificate_file: str = "", key_file: str = ""
+    ) -> None: ...
     @overload
     def __init__(self, host: str, port: int) -> None: ...
     @property
@@ -17,7 +19,18 @@ class TcpConduit(Conduit):
 
 class DeviceServer:
     """Offers a conduit (a VirtualDevice, say) to TCP connections on the loopback address."""
-    def __init__(self, device: Conduit, *, host: str = "127.0.0.1", port: int = 7300) -> None: ...
+    def __init__(
+        self,
+        device: Conduit,
+        *,
+        host: str = "127.0.0.1",
+        port: int = 7300,
+        certificate_file: str = "",
+        key_file: str = "",
+        client_ca_file: str = "",
+        token_file: str = "",
+        insecure: bool = False,
+    ) -> None: ...
     def start(self) -> None: ...
     def stop(self) -> None: ...
     @property

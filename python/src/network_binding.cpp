@@ -41,7 +41,16 @@ void BindTcpConduit(py::module_& module)
 It connects on the first packet and keeps the connection; after a failure the next
 packet connects afresh. A command that gets no answer fails with kTLTimeOut, one whose
 connection fails with kTLTransmitFailure; last_error says why.)")
-        .def(py::init<const std::string&>(), py::arg("url"), "url is 'tcp://HOST:PORT' (ValueError for anything else).")
+        .def(py::init([](const std::string& url, const std::string& token, const std::string& caFile,
+                         const std::string& certificateFile, const std::string& keyFile) {
+                 return std::make_unique<TcpConduit>(
+                     url, TarnLink::Net::TcpConduitOptions{token, caFile, certificateFile, keyFile});
+             }),
+             py::arg("url"), py::kw_only(), py::arg("token") = "", py::arg("ca_file") = "",
+             py::arg("certificate_file") = "", py::arg("key_file") = "",
+             "url is 'tcp://HOST:PORT' or 'tls://HOST:PORT' (ValueError for anything else); token proves a "
+             "server's token; for tls://, ca_file checks the server (empty: the system's CAs) and "
+             "certificate_file and key_file answer a server that asks for a client certificate.")
         .def(py::init<const std::string&, std::uint16_t>(), py::arg("host"), py::arg("port"))
         .def_property_readonly(
             "address", py::cpp_function([](const TcpConduit& self) { return self.GetAddress().ToUrl(); }, Release()),
@@ -68,16 +77,25 @@ void BindDeviceServer(py::module_& module)
 It listens on the loopback address unless told otherwise and answers each packet
 through the device, one at a time, on threads of its own; the Library must be open.
 The device is kept alive as long as the server.)")
-        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, std::uint16_t port) {
+        .def(py::init([](TarnLink::TarnConduit& device, const std::string& host, std::uint16_t port,
+                         const std::string& certificateFile, const std::string& keyFile,
+                         const std::string& clientCaFile, const std::string& tokenFile, bool insecure) {
                  TarnLink::Net::DeviceServerOptions options;
                  options.listen.host = host;
                  options.listen.port = port;
+                 options.tls = {certificateFile, keyFile, clientCaFile};
+                 if (!tokenFile.empty()) {
+                     options.tokens = TarnLink::Net::ReadTokenFile(tokenFile);
+                 }
+                 options.insecure = insecure;
                  auto served = std::make_unique<ServedDevice>();
                  served->server = std::make_unique<DeviceServer>(device, options);
                  return served;
              }),
              py::arg("device"), py::kw_only(), py::arg("host") = "127.0.0.1",
-             py::arg("port") = TarnLink::Net::kDefaultPort, py::keep_alive<1, 2>())
+             py::arg("port") = TarnLink::Net::kDefaultPort, py::arg("certificate_file") = "", py::arg("key_file") = "",
+             py::arg("client_ca_file") = "", py::arg("token_file") = "", py::arg("insecure") = false,
+             py::keep_alive<1, 2>())
         .def(
             "start", [](ServedDevice& self) { self.server->Start(); }, Release(),
             "Starts serving; RuntimeError when the address cannot be bound.")
