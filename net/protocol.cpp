@@ -37,14 +37,7 @@ const RefusalText& TextOf(Refusal reason)
 
 } // namespace
 
-Bytes ControlFrame::Encode() const
-{
-    Bytes payload;
-    payload.reserve(1 + body.size());
-    payload.push_back(static_cast<unsigned char>(type));
-    payload.insert(payload.end(), body.begin(), body.end());
-    return payload;
-}
+Bytes ControlFrame::Encode() const { return Joined(Bytes{static_cast<unsigned char>(type)}, body); }
 
 Bytes ControlFrame::ToWire() const
 {
@@ -64,16 +57,12 @@ bool ControlFrame::Decode(const Bytes& payload, ControlFrame* frame)
 
 ControlFrame HelloFrame(const Bytes& clientNonce)
 {
-    ControlFrame frame{ControlType::kHello, {kProtocolVersion}};
-    frame.body.insert(frame.body.end(), clientNonce.begin(), clientNonce.end());
-    return frame;
+    return ControlFrame{ControlType::kHello, Joined(Bytes{kProtocolVersion}, clientNonce)};
 }
 
 ControlFrame ChallengeFrame(const Bytes& serverNonce)
 {
-    ControlFrame frame{ControlType::kChallenge, {kProtocolVersion}};
-    frame.body.insert(frame.body.end(), serverNonce.begin(), serverNonce.end());
-    return frame;
+    return ControlFrame{ControlType::kChallenge, Joined(Bytes{kProtocolVersion}, serverNonce)};
 }
 
 ControlFrame ProofFrame(const Bytes& proof) { return ControlFrame{ControlType::kProof, proof}; }
@@ -92,10 +81,8 @@ ControlFrame BareFrame(ControlType type) { return ControlFrame{type, {}}; }
 
 Bytes HelloProof(const std::string& secret, const Bytes& serverNonce, const Bytes& clientNonce)
 {
-    Bytes message(kProofLabel, kProofLabel + sizeof(kProofLabel) - 1);
-    message.insert(message.end(), serverNonce.begin(), serverNonce.end());
-    message.insert(message.end(), clientNonce.begin(), clientNonce.end());
-    return HmacSha256(Bytes(secret.begin(), secret.end()), message);
+    const Bytes label(kProofLabel, kProofLabel + sizeof(kProofLabel) - 1);
+    return HmacSha256(Bytes(secret.begin(), secret.end()), Joined(Joined(label, serverNonce), clientNonce));
 }
 
 std::string DescribeRefusal(Refusal reason) { return TextOf(reason).forClient; }

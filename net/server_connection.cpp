@@ -285,7 +285,7 @@ void ServerConnection::LockGranted()
     // lock: the grant then goes out with that packet's answer, in one write,
     // so that the client wakes once.
     if (stream_.BufferedBytes() > 0) {
-        heldBack_.insert(heldBack_.end(), locked.begin(), locked.end());
+        heldBack_ = Joined(heldBack_, locked);
         AwaitRequest();
         return;
     }
@@ -308,9 +308,8 @@ void ServerConnection::Write(Bytes frame, const std::string& closeReason)
     if (closed_) {
         return;
     }
-    outgoing_ = std::move(heldBack_);
+    outgoing_ = Joined(heldBack_, frame);
     heldBack_.clear();
-    outgoing_.insert(outgoing_.end(), frame.begin(), frame.end());
     stream_.Write(asio::buffer(outgoing_),
                   [self = shared_from_this(), closeReason](const asio::error_code& error, std::size_t) {
                       if (error) {

@@ -7,6 +7,7 @@
 // CERTIFICATE_DIR holds ca.pem, server.pem and server.key for 127.0.0.1
 // (scripts/bench-network.sh makes them).
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -110,6 +111,20 @@ LatencySample Measure(const Target& target, const Operation& operation, int conn
     return all;
 }
 
+// Measure three times, the measurements of one round interleaved with the
+// others' by the caller's order: the run whose p50 is the median stands.
+LatencySample MedianOfThree(const Target& target, const Operation& operation, int connections, int requests)
+{
+    std::vector<LatencySample> runs;
+    for (int run = 0; run < 3; ++run) {
+        runs.push_back(Measure(target, operation, connections, requests));
+    }
+    std::sort(runs.begin(), runs.end(), [](const LatencySample& left, const LatencySample& right) {
+        return left.Percentile(50) < right.Percentile(50);
+    });
+    return runs[1];
+}
+
 // A 64 KiB table through the library, on one connection.
 LatencySample MeasureUpload(TarnLink::TarnConduit& conduit, int uploads)
 {
@@ -199,16 +214,17 @@ int Run(const std::string& directory, int requests)
     const Target servedTls{url("tls://", tlsServer.GetPort()), tlsTokenClient};
 
     std::printf("%-44s %9s %9s %10s %6s\n", "round trip (us)", "p50", "p99", "req/s", "failed");
-    const LatencySample echo1 = Measure(echo, Single, 1, requests);
-    const LatencySample echo8 = Measure(echo, Single, 8, requests);
-    const LatencySample echoTls1 = Measure(echoTls, Single, 1, requests);
-    const LatencySample echoTls8 = Measure(echoTls, Single, 8, requests);
-    const LatencySample served1 = Measure(served, Single, 1, requests);
-    const LatencySample served8 = Measure(served, Single, 8, requests);
-    const LatencySample servedTls1 = Measure(servedTls, Single, 1, requests);
-    const LatencySample servedTls8 = Measure(servedTls, Single, 8, requests);
-    const LatencySample locked1 = Measure(served, LockedSingle, 1, requests);
-    const LatencySample locked8 = Measure(served, LockedSingle, 8, requests);
+    Measure(echo, Single, 8, requests); // wakes the machine up; not counted
+    const LatencySample echo1 = MedianOfThree(echo, Single, 1, requests);
+    const LatencySample echo8 = MedianOfThree(echo, Single, 8, requests);
+    const LatencySample echoTls1 = MedianOfThree(echoTls, Single, 1, requests);
+    const LatencySample echoTls8 = MedianOfThree(echoTls, Single, 8, requests);
+    const LatencySample served1 = MedianOfThree(served, Single, 1, requests);
+    const LatencySample served8 = MedianOfThree(served, Single, 8, requests);
+    const LatencySample servedTls1 = MedianOfThree(servedTls, Single, 1, requests);
+    const LatencySample servedTls8 = MedianOfThree(servedTls, Single, 8, requests);
+    const LatencySample locked1 = MedianOfThree(served, LockedSingle, 1, requests);
+    const LatencySample locked8 = MedianOfThree(served, LockedSingle, 8, requests);
     PrintRow("echo, plain, 1 connection", echo1);
     PrintRow("echo, plain, 8 connections", echo8);
     PrintRow("echo, TLS, 1 connection", echoTls1);
