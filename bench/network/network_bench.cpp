@@ -111,18 +111,33 @@ LatencySample Measure(const Target& target, const Operation& operation, int conn
     return all;
 }
 
-// Measure three times, the measurements of one round interleaved with the
-// others' by the caller's order: the run whose p50 is the median stands.
-LatencySample MedianOfThree(const Target& target, const Operation& operation, int connections, int requests)
-{
+// One measurement of the table.
+struct Scenario {
+    const char* label;
+    const Target* target;
+    Operation operation;
+    int connections;
     std::vector<LatencySample> runs;
-    for (int run = 0; run < 3; ++run) {
-        runs.push_back(Measure(target, operation, connections, requests));
+
+    // The run whose p50 is the median of the runs.
+    const LatencySample& Median()
+    {
+        std::sort(runs.begin(), runs.end(), [](const LatencySample& left, const LatencySample& right) {
+            return left.Percentile(50) < right.Percentile(50);
+        });
+        return runs[runs.size() / 2];
     }
-    std::sort(runs.begin(), runs.end(), [](const LatencySample& left, const LatencySample& right) {
-        return left.Percentile(50) < right.Percentile(50);
-    });
-    return runs[1];
+};
+
+// Every scenario once a round, rounds times: a change of load on a shared
+// machine falls on all of them alike.
+void MeasureInRounds(std::vector<Scenario>& scenarios, int rounds, int requests)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (Scenario& scenario : scenarios) {
+            scenario.runs.push_back(Measure(*scenario.target, scenario.operation, scenario.connections, requests));
+        }
+    }
 }
 
 // A 64 KiB table through the library, on one connection.
@@ -215,26 +230,32 @@ int Run(const std::string& directory, int requests)
 
     std::printf("%-44s %9s %9s %10s %6s\n", "round trip (us)", "p50", "p99", "req/s", "failed");
     Measure(echo, Single, 8, requests); // wakes the machine up; not counted
-    const LatencySample echo1 = MedianOfThree(echo, Single, 1, requests);
-    const LatencySample echo8 = MedianOfThree(echo, Single, 8, requests);
-    const LatencySample echoTls1 = MedianOfThree(echoTls, Single, 1, requests);
-    const LatencySample echoTls8 = MedianOfThree(echoTls, Single, 8, requests);
-    const LatencySample served1 = MedianOfThree(served, Single, 1, requests);
-    const LatencySample served8 = MedianOfThree(served, Single, 8, requests);
-    const LatencySample servedTls1 = MedianOfThree(servedTls, Single, 1, requests);
-    const LatencySample servedTls8 = MedianOfThree(servedTls, Single, 8, requests);
-    const LatencySample locked1 = MedianOfThree(served, LockedSingle, 1, requests);
-    const LatencySample locked8 = MedianOfThree(served, LockedSingle, 8, requests);
-    PrintRow("echo, plain, 1 connection", echo1);
-    PrintRow("echo, plain, 8 connections", echo8);
-    PrintRow("echo, TLS, 1 connection", echoTls1);
-    PrintRow("echo, TLS, 8 connections", echoTls8);
-    PrintRow("device server, plain, 1 connection", served1);
-    PrintRow("device server, plain, 8 connections", served8);
-    PrintRow("device server, TLS + token, 1 connection", servedTls1);
-    PrintRow("device server, TLS + token, 8 connections", servedTls8);
-    PrintRow("device server, locked command, 1 connection", locked1);
-    PrintRow("device server, locked command, 8 connections", locked8);
+    std::vector<Scenario> scenarios{
+        {"echo, plain, 1 connection", &echo, Single, 1, {}},
+        {"echo, plain, 8 connections", &echo, Single, 8, {}},
+        {"echo, TLS, 1 connection", &echoTls, Single, 1, {}},
+        {"echo, TLS, 8 connections", &echoTls, Single, 8, {}},
+        {"device server, plain, 1 connection", &served, Single, 1, {}},
+        {"device server, plain, 8 connections", &served, Single, 8, {}},
+        {"device server, TLS + token, 1 connection", &servedTls, Single, 1, {}},
+        {"device server, TLS + token, 8 connections", &servedTls, Single, 8, {}},
+        {"device server, locked command, 1 connection", &served, LockedSingle, 1, {}},
+        {"device server, locked command, 8 connections", &served, LockedSingle, 8, {}},
+    };
+    constexpr int kRounds = 5;
+    MeasureInRounds(scenarios, kRounds, requests);
+    for (Scenario& scenario : scenarios) {
+        PrintRow(scenario.label, scenario.Median());
+    }
+    const LatencySample& echo1 = scenarios[0].Median();
+    const LatencySample& echo8 = scenarios[1].Median();
+    const LatencySample& echoTls1 = scenarios[2].Median();
+    const LatencySample& served1 = scenarios[4].Median();
+    const LatencySample& served8 = scenarios[5].Median();
+    const LatencySample& servedTls1 = scenarios[6].Median();
+    const LatencySample& servedTls8 = scenarios[7].Median();
+    const LatencySample& locked1 = scenarios[8].Median();
+    const LatencySample& locked8 = scenarios[9].Median();
 
     TarnLink::Net::TcpConduit uploader(served.url);
     LocalLockOnly unlockedUploader(uploader);
