@@ -28,12 +28,18 @@
 // followed by that many bytes of the packet, in both directions; the server
 // answers each request frame with exactly one response frame, in order. A
 // length of 0 or above kMaxFrameLength is a protocol error, and the side that
-// reads it closes the connection. docs/network.md shows a frame byte by byte.
+// reads it closes the connection. Beside the packets travel control frames
+// (a length word with its top bit set): the hello that proves a token, and
+// the lock; a server without tokens and a client that never locks exchange
+// packet frames only. docs/network.md shows a frame byte by byte and the
+// protocol in full.
 //
 // Thread safety: every member of both classes is safe to call from several
 // threads. A TcpConduit carries one exchange at a time; its Lock is the
 // re-entrant lock that Transmit itself takes, so host threads that share one
-// TcpConduit, through the library or directly, never interleave frames.
+// TcpConduit, through the library or directly, never interleave frames, and
+// it also takes the served device's lock in the server, so that no other
+// connection's packets come between the packets sent under it.
 // DeviceServer calls the served conduit from one thread of its own, one
 // packet at a time, holding the served conduit's Lock around each Transmit.
 
