@@ -11,6 +11,20 @@ using namespace TarnLinkPrivate::CApi;
 namespace {
 constexpr char kUnreadableAddress[] = "not an address to listen on (HOST:PORT): ";
 
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+void ApplyOptions(const tl_device_server_options* given, TarnLink::Net::DeviceServerOptions* options)
+{
+    if (given == nullptr) {
+        return;
+    }
+    options->tls = {Text(given->certificate_file), Text(given->key_file), Text(given->client_ca_file)};
+    options->insecure = given->insecure != 0;
+    if (given->token_file != nullptr && given->token_file[0] != '\0') {
+        options->tokens = TarnLink::Net::ReadTokenFile(given->token_file);
+    }
+}
+
 TarnLink::Net::DeviceServer& ServerOf(tl_device_server* server)
 {
     return *reinterpret_cast<TarnLink::Net::DeviceServer*>(NotNull(server, "server"));
@@ -19,7 +33,8 @@ TarnLink::Net::DeviceServer& ServerOf(tl_device_server* server)
 
 extern "C" {
 
-tl_device_server* tl_device_server_new(tl_conduit* device, const char* address)
+tl_device_server* tl_device_server_new_with_options(tl_conduit* device, const char* address,
+                                                    const tl_device_server_options* given)
 {
     return Guarded<tl_device_server*>(nullptr, [&] {
         TarnLink::TarnConduit& served = *reinterpret_cast<TarnLink::TarnConduit*>(NotNull(device, "device"));
@@ -27,9 +42,15 @@ tl_device_server* tl_device_server_new(tl_conduit* device, const char* address)
         if (address != nullptr && !TarnLink::Net::TcpAddress::Parse(address, &options.listen)) {
             Fail(std::string(kUnreadableAddress) + address);
         }
+        ApplyOptions(given, &options);
         auto server = std::make_unique<TarnLink::Net::DeviceServer>(served, std::move(options));
         return reinterpret_cast<tl_device_server*>(server.release());
     });
+}
+
+tl_device_server* tl_device_server_new(tl_conduit* device, const char* address)
+{
+    return tl_device_server_new_with_options(device, address, nullptr);
 }
 
 int tl_device_server_start(tl_device_server* server)

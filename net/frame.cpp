@@ -1,5 +1,7 @@
 #include "frame.h"
 
+#include <algorithm>
+
 #include "tarnlink/TarnNetwork.h"
 
 namespace TarnLinkNet {
@@ -22,12 +24,20 @@ std::uint32_t DecodeFrameHeader(const FrameHeader& header)
     return length;
 }
 
+Bytes Joined(const Bytes& first, const Bytes& second)
+{
+    // Copied into a buffer of the final size: growing a small vector by
+    // insert draws false out-of-bounds warnings from optimizing compilers.
+    Bytes joined(first.size() + second.size());
+    std::copy(first.begin(), first.end(), joined.begin());
+    std::copy(second.begin(), second.end(), joined.begin() + static_cast<std::ptrdiff_t>(first.size()));
+    return joined;
+}
+
 Bytes EncodeFrame(std::uint32_t word, const Bytes& payload)
 {
     const FrameHeader header = EncodeFrameHeader(word);
-    Bytes frame(header.begin(), header.end());
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
+    return Joined(Bytes(header.begin(), header.end()), payload);
 }
 
 Bytes PacketFrame(const Bytes& packet) { return EncodeFrame(static_cast<std::uint32_t>(packet.size()), packet); }

@@ -26,6 +26,9 @@ inline std::uint32_t ControlLength(std::uint32_t word) { return word & ~kControl
 
 // A frame carries 1 to kMaxFrameLength bytes; any other length is a protocol error.
 bool IsValidFrameLength(std::uint64_t packetLength);
+// first, then second, in one buffer.
+Bytes Joined(const Bytes& first, const Bytes& second);
+
 // The whole frame: the header word, then the payload.
 Bytes EncodeFrame(std::uint32_t word, const Bytes& payload);
 Bytes PacketFrame(const Bytes& packet);

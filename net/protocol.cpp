@@ -8,31 +8,36 @@ namespace {
 constexpr char kProofLabel[] = "tarnlink hello 1";
 constexpr ControlType kLastType = ControlType::kUnlock;
 
-constexpr char kRefusedNeedsToken[] = "needs a token";
-constexpr char kRefusedWrongToken[] = "refused the token";
-constexpr char kRefusedVersion[] = "speaks another version of the protocol";
-constexpr char kRefusedTimeout[] = "closed the connection: no hello in time";
-constexpr char kRefusedMonitorLock[] = "refused the lock to a monitor token";
-constexpr char kRefusedOutOfOrder[] = "refused a hello out of order";
-constexpr char kRefusedUnknown[] = "refused the connection";
+// What each refusal means: as the client reports it, and in the server's log.
+struct RefusalText {
+    Refusal reason;
+    const char* forClient;
+    const char* forLog;
+};
 
-constexpr char kLogNeedsToken[] = "refused: no token given";
-constexpr char kLogWrongToken[] = "refused: wrong token";
-constexpr char kLogVersion[] = "refused: another protocol version";
-constexpr char kLogTimeout[] = "refused: no hello in time";
-constexpr char kLogMonitorLock[] = "refused the lock: a monitor token";
-constexpr char kLogOutOfOrder[] = "refused: a hello out of order";
+constexpr RefusalText kRefusalTexts[] = {
+    {Refusal::kNeedsToken, "needs a token", "refused: no token given"},
+    {Refusal::kWrongToken, "refused the token", "refused: wrong token"},
+    {Refusal::kVersion, "speaks another version of the protocol", "refused: another protocol version"},
+    {Refusal::kHandshakeTimeout, "closed the connection: no hello in time", "refused: no hello in time"},
+    {Refusal::kMonitorCannotLock, "refused the lock to a monitor token", "refused the lock: a monitor token"},
+    {Refusal::kOutOfOrder, "refused a hello out of order", "refused: a hello out of order"},
+};
+constexpr RefusalText kUnknownRefusal{Refusal::kNone, "refused the connection", "refused the connection"};
+
+const RefusalText& TextOf(Refusal reason)
+{
+    for (const RefusalText& text : kRefusalTexts) {
+        if (text.reason == reason) {
+            return text;
+        }
+    }
+    return kUnknownRefusal;
+}
 
 } // namespace
 
-Bytes ControlFrame::Encode() const
-{
-    Bytes payload;
-    payload.reserve(1 + body.size());
-    payload.push_back(static_cast<unsigned char>(type));
-    payload.insert(payload.end(), body.begin(), body.end());
-    return payload;
-}
+Bytes ControlFrame::Encode() const { return Joined(Bytes{static_cast<unsigned char>(type)}, body); }
 
 Bytes ControlFrame::ToWire() const
 {
@@ -52,16 +57,12 @@ bool ControlFrame::Decode(const Bytes& payload, ControlFrame* frame)
 
 ControlFrame HelloFrame(const Bytes& clientNonce)
 {
-    ControlFrame frame{ControlType::kHello, {kProtocolVersion}};
-    frame.body.insert(frame.body.end(), clientNonce.begin(), clientNonce.end());
-    return frame;
+    return ControlFrame{ControlType::kHello, Joined(Bytes{kProtocolVersion}, clientNonce)};
 }
 
 ControlFrame ChallengeFrame(const Bytes& serverNonce)
 {
-    ControlFrame frame{ControlType::kChallenge, {kProtocolVersion}};
-    frame.body.insert(frame.body.end(), serverNonce.begin(), serverNonce.end());
-    return frame;
+    return ControlFrame{ControlType::kChallenge, Joined(Bytes{kProtocolVersion}, serverNonce)};
 }
 
 ControlFrame ProofFrame(const Bytes& proof) { return ControlFrame{ControlType::kProof, proof}; }
@@ -80,52 +81,12 @@ ControlFrame BareFrame(ControlType type) { return ControlFrame{type, {}}; }
 
 Bytes HelloProof(const std::string& secret, const Bytes& serverNonce, const Bytes& clientNonce)
 {
-    Bytes message(kProofLabel, kProofLabel + sizeof(kProofLabel) - 1);
-    message.insert(message.end(), serverNonce.begin(), serverNonce.end());
-    message.insert(message.end(), clientNonce.begin(), clientNonce.end());
-    return HmacSha256(Bytes(secret.begin(), secret.end()), message);
+    const Bytes label(kProofLabel, kProofLabel + sizeof(kProofLabel) - 1);
+    return HmacSha256(Bytes(secret.begin(), secret.end()), Joined(Joined(label, serverNonce), clientNonce));
 }
 
-std::string DescribeRefusal(Refusal reason)
-{
-    switch (reason) {
-    case Refusal::kNeedsToken:
-        return kRefusedNeedsToken;
-    case Refusal::kWrongToken:
-        return kRefusedWrongToken;
-    case Refusal::kVersion:
-        return kRefusedVersion;
-    case Refusal::kHandshakeTimeout:
-        return kRefusedTimeout;
-    case Refusal::kMonitorCannotLock:
-        return kRefusedMonitorLock;
-    case Refusal::kOutOfOrder:
-        return kRefusedOutOfOrder;
-    case Refusal::kNone:
-        break;
-    }
-    return kRefusedUnknown;
-}
+std::string DescribeRefusal(Refusal reason) { return TextOf(reason).forClient; }
 
-std::string DescribeRefusalForLog(Refusal reason)
-{
-    switch (reason) {
-    case Refusal::kNeedsToken:
-        return kLogNeedsToken;
-    case Refusal::kWrongToken:
-        return kLogWrongToken;
-    case Refusal::kVersion:
-        return kLogVersion;
-    case Refusal::kHandshakeTimeout:
-        return kLogTimeout;
-    case Refusal::kMonitorCannotLock:
-        return kLogMonitorLock;
-    case Refusal::kOutOfOrder:
-        return kLogOutOfOrder;
-    case Refusal::kNone:
-        break;
-    }
-    return kRefusedUnknown;
-}
+std::string DescribeRefusalForLog(Refusal reason) { return TextOf(reason).forLog; }
 
 } // namespace TarnLinkNet

@@ -187,7 +187,11 @@ void ServerConnection::OnControl(const Bytes& payload)
         return;
     case ControlType::kUnlock:
         owner_.ReleaseLock(shared_from_this());
-        AwaitRequest();
+        if (heldBack_.empty()) {
+            AwaitRequest();
+        } else {
+            Write(Bytes()); // a grant held back for a packet that never came
+        }
         return;
     default:
         Close(kUnknownControl); // a server's frame from a client
@@ -274,7 +278,19 @@ void ServerConnection::OnLock()
     owner_.RequestLock(shared_from_this());
 }
 
-void ServerConnection::LockGranted() { Write(BareFrame(ControlType::kLocked).ToWire()); }
+void ServerConnection::LockGranted()
+{
+    const Bytes locked = BareFrame(ControlType::kLocked).ToWire();
+    // A client sends its first packet under the lock in the same write as the
+    // lock: the grant then goes out with that packet's answer, in one write,
+    // so that the client wakes once.
+    if (stream_.BufferedBytes() > 0) {
+        heldBack_ = Joined(heldBack_, locked);
+        AwaitRequest();
+        return;
+    }
+    Write(locked);
+}
 
 void ServerConnection::Refuse(Refusal reason) { Write(RefusedFrame(reason).ToWire(), DescribeRefusalForLog(reason)); }
 
@@ -292,7 +308,8 @@ void ServerConnection::Write(Bytes frame, const std::string& closeReason)
     if (closed_) {
         return;
     }
-    outgoing_ = std::move(frame);
+    outgoing_ = Joined(heldBack_, frame);
+    heldBack_.clear();
     stream_.Write(asio::buffer(outgoing_),
                   [self = shared_from_this(), closeReason](const asio::error_code& error, std::size_t) {
                       if (error) {

@@ -99,6 +99,8 @@ private:
     FrameHeader header_{};
     Bytes request_;
     Bytes outgoing_;
+    // Frames that go out with the next write (a grant of the lock).
+    Bytes heldBack_;
     Bytes serverNonce_;
     Bytes clientNonce_;
     TarnLink::Net::Role role_ = TarnLink::Net::Role::kControl;

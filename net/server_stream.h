@@ -29,6 +29,21 @@ public:
         return plain_;
     }
 
+    // Bytes of the peer's that have arrived and wait to be read (decrypted
+    // ones, for TLS).
+    std::size_t BufferedBytes()
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            const int pending = SSL_pending(tls_->native_handle());
+            return pending > 0 ? static_cast<std::size_t>(pending) : 0;
+        }
+#endif
+        asio::error_code error;
+        const std::size_t available = plain_.available(error);
+        return error ? 0 : available;
+    }
+
     // The TLS handshake; at once, without error, for a plain connection.
     template <typename Handler>
     void Handshake(Handler handler)

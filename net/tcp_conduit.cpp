@@ -213,9 +213,9 @@ bool TcpConduit::State::Exchange(const TarnLinkNet::Bytes& packet, std::uint32_t
     // same write: the lock costs no round trip of its own. A monitor never
     // holds it.
     const bool lockFirst = lockDepth > 0 && !remoteLocked && role == Role::kControl;
-    TarnLinkNet::Bytes frames = lockFirst ? TarnLinkNet::BareFrame(ControlType::kLock).ToWire() : TarnLinkNet::Bytes();
-    const TarnLinkNet::Bytes packetFrame = TarnLinkNet::PacketFrame(packet);
-    frames.insert(frames.end(), packetFrame.begin(), packetFrame.end());
+    const TarnLinkNet::Bytes lock =
+        lockFirst ? TarnLinkNet::BareFrame(ControlType::kLock).ToWire() : TarnLinkNet::Bytes();
+    const TarnLinkNet::Bytes frames = TarnLinkNet::Joined(lock, TarnLinkNet::PacketFrame(packet));
     std::string why;
     const StepResult step = connection.Write(frames, deadline, &why);
     if (step == StepResult::kFailed) {

@@ -148,25 +148,36 @@ StepResult TimedConnection::Connect(const TarnLink::Net::TcpAddress& address, De
     }
 #endif
     asio::error_code result = kPending;
-    resolver_.async_resolve(
-        address.host, std::to_string(address.port),
-        [this, &result](const asio::error_code& resolveError, const asio::ip::tcp::resolver::results_type& endpoints) {
-            if (resolveError) {
-                result = resolveError;
-                return;
-            }
-            asio::async_connect(
-                Socket(), endpoints,
-                [this, &result](const asio::error_code& connectError, const asio::ip::tcp::endpoint& /*endpoint*/) {
-                    if (connectError) {
-                        result = connectError;
-                        return;
-                    }
-                    asio::error_code ignored;
-                    Socket().set_option(asio::ip::tcp::no_delay(true), ignored);
-                    HandShake(&result);
-                });
-        });
+    auto connected = [this, &result](const asio::error_code& connectError) {
+        if (connectError) {
+            result = connectError;
+            return;
+        }
+        asio::error_code ignored;
+        Socket().set_option(asio::ip::tcp::no_delay(true), ignored); // one small packet each way
+        HandShake(&result);
+    };
+    // An address needs no resolver, whose thread some systems are slow to
+    // start and to join.
+    asio::error_code notNumeric;
+    const asio::ip::address numeric = asio::ip::make_address(address.host, notNumeric);
+    if (!notNumeric) {
+        Socket().async_connect(asio::ip::tcp::endpoint(numeric, address.port), connected);
+    } else {
+        resolver_.async_resolve(address.host, std::to_string(address.port),
+                                [this, &result, connected](const asio::error_code& resolveError,
+                                                           const asio::ip::tcp::resolver::results_type& endpoints) {
+                                    if (resolveError) {
+                                        result = resolveError;
+                                        return;
+                                    }
+                                    asio::async_connect(Socket(), endpoints,
+                                                        [connected](const asio::error_code& connectError,
+                                                                    const asio::ip::tcp::endpoint& /*endpoint*/) {
+                                                            connected(connectError);
+                                                        });
+                                });
+    }
     return Finish(RunUntil(deadline), result, why);
 }
 

@@ -2,7 +2,15 @@
 class TcpConduit(Conduit):
     """A conduit to a device served over TCP: ``tarnlink.TcpConduit("tcp://127.0.0.1:7300")``."""
     @overload
-    def __init__(self, url: str) -> None: ...
+    def __init__(
+        self,
+        url: str,
+        *,
+        token: str = "",
+        ca_file: Optional[Path] = None,
+        certificate_file: Optional[Path] = None,
+        key_file: Optional[Path] = None,
+    ) -> None: ...
     @overload
     def __init__(self, host: str, port: int) -> None: ...
     def transmit(self, request: bytes, timeout_ms: int = 0, command_name: str = "") -> Optional[bytes]: ...
@@ -18,7 +26,18 @@ class TcpConduit(Conduit):
 
 class DeviceServer:
     """Offers a conduit (a VirtualDevice, say) to TCP connections on the loopback address."""
-    def __init__(self, device: Conduit, *, host: str = "127.0.0.1", port: int = 7300) -> None: ...
+    def __init__(
+        self,
+        device: Conduit,
+        *,
+        host: str = "127.0.0.1",
+        port: int = 7300,
+        certificate_file: Optional[Path] = None,
+        key_file: Optional[Path] = None,
+        client_ca_file: Optional[Path] = None,
+        token_file: Optional[Path] = None,
+        insecure: bool = False,
+    ) -> None: ...
     def start(self) -> None: ...
     def stop(self, timeout: Optional[float] = None) -> None: ...
     @property

@@ -1,46 +1,47 @@
 #ifndef TARNLINK_TARNNETWORK_H
 #define TARNLINK_TARNNETWORK_H
 
-/// @file TarnNetwork.h
-/// Devices over the network: a conduit that reaches a device through a TCP
-/// connection, and a server that offers any conduit (a virtual device, or the
-/// host's own conduit to real hardware) to such connections. Both live in
-/// their own library, tarnlink_net (CMake target TarnLink::tarnlink_net); the
-/// core library knows nothing of sockets.
-///
-/// On the device's side:
-///
-/// @code
-/// TarnLink::TarnCommandFactory::Initialize();
-/// TarnLink::TarnVirtualDevice box("StudioBox");
-/// TarnLink::Net::DeviceServerOptions options;      // 127.0.0.1:7300
-/// TarnLink::Net::DeviceServer server(box, options);
-/// server.Start();                                   // serves until Stop or destruction
-/// @endcode
-///
-/// On the host's side:
-///
-/// @code
-/// TarnLink::Net::TcpConduit box("tcp://127.0.0.1:7300");
-/// TarnLink::ScopedConduit installed(box, 1);
-/// TarnLink::TarnCommandFactory::OverrideConduit(&box);  // detects the served hardware
-/// TarnLink::TarnCommand mute("AudioHostChanMute");
-/// // ...
-/// TarnLink::TarnCommandFactory::Execute(mute);
-/// @endcode
-///
-/// The wire: every packet travels as a frame, a 4-byte big-endian length
-/// followed by that many bytes of the packet, in both directions; the server
-/// answers each request frame with exactly one response frame, in order. A
-/// length of 0 or above kMaxFrameLength is a protocol error, and the side that
-/// reads it closes the connection. docs/network.md shows a frame byte by byte.
-///
-/// Thread safety: every member of both classes is safe to call from several
-/// threads. A TcpConduit carries one exchange at a time; its Lock is the
-/// re-entrant lock that Transmit itself takes, so host threads that share one
-/// TcpConduit, through the library or directly, never interleave frames.
-/// DeviceServer calls the served conduit from one thread of its own, one
-/// packet at a time, holding the served conduit's Lock around each Transmit.
+// Devices over the network: a conduit that reaches a device through a TCP
+// connection, and a server that offers any conduit (a virtual device, or the
+// host's own conduit to real hardware) to such connections. Both live in
+// their own library, tarnlink_net (CMake target TarnLink::tarnlink_net); the
+// core library knows nothing of sockets.
+//
+// On the device's side:
+//
+//     TarnLink::TarnCommandFactory::Initialize();
+//     TarnLink::TarnVirtualDevice box("StudioBox");
+//     TarnLink::Net::DeviceServerOptions options;      // 127.0.0.1:7300
+//     TarnLink::Net::DeviceServer server(box, options);
+//     server.Start();                                   // serves until Stop or destruction
+//
+// On the host's side:
+//
+//     TarnLink::Net::TcpConduit box("tcp://127.0.0.1:7300");
+//     TarnLink::TarnCommandFactory::InstallTargetConduit(&box, 1);
+//     TarnLink::TarnCommandFactory::OverrideConduit(&box);  // detects the served hardware
+//     TarnLink::TarnCommand mute("AudioHostChanMute");
+//     ...
+//     TarnLink::TarnCommandFactory::Execute(mute);
+//
+// The wire: every packet travels as a frame, a 4-byte big-endian length
+// followed by that many bytes of the packet, in both directions; the server
+// answers each request frame with exactly one response frame, in order. A
+// length of 0 or above kMaxFrameLength is a protocol error, and the side that
+// reads it closes the connection. Beside the packets travel control frames
+// (a length word with its top bit set): the hello that proves a token, and
+// the lock; a server without tokens and a client that never locks exchange
+// packet frames only. docs/network.md shows a frame byte by byte and the
+// protocol in full.
+//
+// Thread safety: every member of both classes is safe to call from several
+// threads. A TcpConduit carries one exchange at a time; its Lock is the
+// re-entrant lock that Transmit itself takes, so host threads that share one
+// TcpConduit, through the library or directly, never interleave frames, and
+// it also takes the served device's lock in the server, so that no other
+// connection's packets come between the packets sent under it.
+// DeviceServer calls the served conduit from one thread of its own, one
+// packet at a time, holding the served conduit's Lock around each Transmit.
 
 #include <cstdint>
 #include <functional>
@@ -52,14 +53,13 @@
 #include "tarnlink/TarnNetExport.h"
 
 namespace TarnLink {
-/// The TCP conduit and the device server of tarnlink_net.
 namespace Net {
 
-/// The largest packet a frame may carry (a TarnLink packet is far smaller).
+// The largest packet a frame may carry (a TarnLink packet is far smaller).
 constexpr std::uint32_t kMaxFrameLength = 65536;
-/// The time-out of an exchange when Transmit is given 0.
+// The time-out of an exchange when Transmit is given 0.
 constexpr std::uint32_t kDefaultTimeoutMillisec = 5000;
-/// The port of `tarnlink serve` unless told otherwise.
+// The port of `tarnlink serve` unless told otherwise.
 constexpr std::uint16_t kDefaultPort = 7300;
 
 // The time a new connection has to prove itself (TLS, hello, or on a server
@@ -72,9 +72,7 @@ constexpr std::uint32_t kDefaultLockLeaseMillisec = 10000;
 // A host name or address and a port, as written "HOST:PORT", "[IPv6]:PORT"
 // or, as a URL, "tcp://HOST:PORT" or "tls://HOST:PORT".
 struct TARNLINK_NET_API TcpAddress {
-    /// The host name or address, without brackets.
     std::string host;
-    /// The port.
     std::uint16_t port = 0;
     // The URL said "tls://": the connection is encrypted.
     bool tls = false;
@@ -139,16 +137,15 @@ struct TcpConduitOptions {
 // connection for the next ones and, after any failure, closes it so that the
 // next Transmit connects afresh.
 //
-/// Transmit returns false when no answer came; the response then tells why, as
-/// the library reads it: a timed-out status (kTLTimeOut) when the answer did
-/// not arrive within the time-out, a transmit-failure status
-/// (kTLTransmitFailure) when the connection could not be made, broke, or
-/// carried a malformed frame. GetLastError says which, in words, and with
-/// SetVerbose(true) each failure is also written to std::cout, where the
-/// library writes its own diagnostics.
+// Transmit returns false when no answer came; the response then tells why, as
+// the library reads it: a timed-out status (kTLTimeOut) when the answer did
+// not arrive within the time-out, a transmit-failure status
+// (kTLTransmitFailure) when the connection could not be made, broke, or
+// carried a malformed frame. GetLastError says which, in words, and with
+// SetVerbose(true) each failure is also written to std::cout, where the
+// library writes its own diagnostics.
 class TARNLINK_NET_API TcpConduit : public TarnConduit {
 public:
-    /// A conduit to the server at `host` and `port`; it connects on the first Transmit.
     TcpConduit(const std::string& host, std::uint16_t port);
     // url is "tcp://HOST:PORT" or "tls://HOST:PORT"; anything else throws
     // std::invalid_argument, as does tls:// where the library was built
@@ -158,33 +155,26 @@ public:
     TcpConduit(const TcpConduit&) = delete;
     TcpConduit& operator=(const TcpConduit&) = delete;
 
-    /// The server's address.
     TcpAddress GetAddress() const;
-    /// The time-out of a Transmit that is given 0 (kDefaultTimeoutMillisec at
-    /// first; 0 restores that).
+    // The time-out of a Transmit that is given 0 (kDefaultTimeoutMillisec at
+    // first; 0 restores that).
     void SetDefaultTimeout(std::uint32_t timeoutMillisec);
-    /// The time-out of a Transmit that is given 0.
     std::uint32_t GetDefaultTimeout() const;
-    /// Also writes each failure to std::cout.
     void SetVerbose(bool verbose);
 
-    /// True while a connection is open.
     bool IsConnected() const;
-    /// Closes the connection; the next Transmit connects again.
+    // Closes the connection; the next Transmit connects again.
     void Disconnect();
-    /// Why the last Transmit failed; empty after a success.
+    // Why the last Transmit failed; empty after a success.
     std::string GetLastError() const;
     // Whether the server turned the last Transmit away, and why.
     Refusal GetRefusal() const;
 
-    /// The time-out covers the whole exchange: connecting, sending, waiting.
+    // The time-out covers the whole exchange: connecting, sending, waiting.
     bool Transmit(const char* commandName, const TarnCommandByteCode& request, TarnCommandByteCode* response,
                   std::uint32_t timeoutMillisec) override;
-    /// Does nothing.
     void CommandSucceeded(TarnCommand& command) override;
-    /// Takes the conduit's re-entrant lock, which Transmit also takes.
     void Lock() override;
-    /// Releases it once.
     void Unlock() override;
 
 private:
@@ -204,7 +194,7 @@ struct TlsServerOptions {
 };
 
 struct DeviceServerOptions {
-    /// The loopback address unless told otherwise; port 0 takes any free port.
+    // The loopback address unless told otherwise; port 0 takes any free port.
     TcpAddress listen{"127.0.0.1", kDefaultPort};
     // When every slot is taken, a new connection takes the place of the oldest
     // one that has not yet proven itself; without such a one it is closed as
@@ -225,43 +215,41 @@ struct DeviceServerOptions {
     // A connection that sends no complete request for this long is closed
     // (0: never).
     std::uint32_t idleTimeoutMillisec = 60000;
-    /// Told of every connection opened, refused and closed, and of protocol
-    /// errors; called on the server's network thread.
+    // Told of every connection opened, refused and closed, and of protocol
+    // errors; called on the server's network thread.
     std::function<void(const std::string&)> log;
 };
 
-/// Offers one conduit, the device, to every connection at once, as one box on
-/// a network would be: the connections share the device and its state, and
-/// their packets reach it one at a time. A slow answer holds up only the
-/// packets queued behind it; a connection that sends nothing holds up nobody.
+// Offers one conduit, the device, to every connection at once, as one box on
+// a network would be: the connections share the device and its state, and
+// their packets reach it one at a time. A slow answer holds up only the
+// packets queued behind it; a connection that sends nothing holds up nobody.
 //
-/// The wire carries packets only, so the served conduit's Transmit is given an
-/// empty command name and a time-out of 0; a TarnVirtualDevice recognises each
-/// packet's command from its header (the library must be initialized). When
-/// Transmit fails, the server answers with whatever the conduit put into the
-/// response, or with a transmit-failure status when it put nothing there.
+// The wire carries packets only, so the served conduit's Transmit is given an
+// empty command name and a time-out of 0; a TarnVirtualDevice recognises each
+// packet's command from its header (the library must be initialized). When
+// Transmit fails, the server answers with whatever the conduit put into the
+// response, or with a transmit-failure status when it put nothing there.
 class TARNLINK_NET_API DeviceServer {
 public:
-    /// The device must outlive the server.
+    // The device must outlive the server.
     DeviceServer(TarnConduit& device, DeviceServerOptions options);
-    /// Stops the server.
+    // Stops the server.
     ~DeviceServer();
     DeviceServer(const DeviceServer&) = delete;
     DeviceServer& operator=(const DeviceServer&) = delete;
 
-    /// Starts listening and serving on threads of its own; throws
-    /// std::runtime_error when the address cannot be resolved or bound. A
-    /// server that runs already stays as it is.
+    // Starts listening and serving on threads of its own; throws
+    // std::runtime_error when the address cannot be resolved or bound. A
+    // server that runs already stays as it is.
     void Start();
-    /// Closes the listener and every connection and waits for the packet the
-    /// device is answering, if any. Start may follow again.
+    // Closes the listener and every connection and waits for the packet the
+    // device is answering, if any. Start may follow again.
     void Stop();
-    /// True between Start and Stop.
     bool IsRunning() const;
-    /// The port listened on (the one chosen, when the options gave 0); 0 when
-    /// not running.
+    // The port listened on (the one chosen, when the options gave 0); 0 when
+    // not running.
     std::uint16_t GetPort() const;
-    /// The number of open connections.
     std::size_t GetConnectionCount() const;
     // Replaces the tokens, for the hellos that come from now on (a server
     // reloads its token file this way).

@@ -35,10 +35,27 @@
 extern "C" {
 #endif
 
-/// A conduit to the device server at url ("tcp://HOST:PORT" or "HOST:PORT").
-/// It connects on its first packet. NULL with a message for an address that
-/// cannot be read. Free it with tl_conduit_free once it is removed.
+/// A conduit to the device server at url ("tcp://HOST:PORT", "HOST:PORT",
+/// or "tls://HOST:PORT" where the library has TLS). It connects on its first
+/// packet. NULL with a message for an address that cannot be read. Free it
+/// with tl_conduit_free once it is removed.
 TL_NET_API tl_conduit* tl_tcp_conduit_new(const char* url);
+
+/// How a conduit reaches a server that asks for more than an address. Each
+/// member may be NULL (or empty): not given.
+typedef struct tl_tcp_options {
+    /// The secret of a token; proven with each new connection, never sent as it is.
+    const char* token;
+    /// For tls://: the CA certificates (PEM) the server's must chain to (NULL: the system's).
+    const char* ca_file;
+    /// For tls://: a client certificate and its key (PEM), for a server that asks for one.
+    const char* certificate_file;
+    const char* key_file;
+} tl_tcp_options;
+
+/// tl_tcp_conduit_new with options (NULL: none). NULL with a message for an
+/// address that cannot be read, or TLS files that cannot be used.
+TL_NET_API tl_conduit* tl_tcp_conduit_new_with_options(const char* url, const tl_tcp_options* options);
 
 /// A device server: offers one conduit (a virtual device, or the host's own
 /// conduit to real hardware) to TCP connections, on threads of its own.
@@ -49,6 +66,23 @@ typedef struct tl_device_server tl_device_server;
 /// with a message for an address that cannot be read. Free it with
 /// tl_device_server_free.
 TL_NET_API tl_device_server* tl_device_server_new(tl_conduit* device, const char* address);
+/// What a server asks of its connections. Each member may be NULL (or 0): not given.
+typedef struct tl_device_server_options {
+    /// Serve over TLS with this certificate chain and key (PEM).
+    const char* certificate_file;
+    const char* key_file;
+    /// Ask clients for a certificate signed by this CA (PEM).
+    const char* client_ca_file;
+    /// Ask each connection for a token of this file (lines of "ROLE SECRET").
+    const char* token_file;
+    /// Nonzero: listen beyond loopback without TLS and tokens.
+    int insecure;
+} tl_device_server_options;
+
+/// tl_device_server_new with options (NULL: none). NULL with a message for an
+/// address or a token file that cannot be read.
+TL_NET_API tl_device_server* tl_device_server_new_with_options(tl_conduit* device, const char* address,
+                                                               const tl_device_server_options* options);
 /// Starts listening and serving; 0 with a message when the address cannot be
 /// bound. A running server stays as it is.
 TL_NET_API int tl_device_server_start(tl_device_server* server);

@@ -32,6 +32,18 @@ constexpr char kTakesConduit[] = "DeviceServer() takes a tarnlink.Conduit, not "
 constexpr char kStopTimedOut[] = "the served device did not finish answering its packet in time";
 constexpr char kHostWhat[] = "host";
 constexpr char kUrlWhat[] = "url";
+constexpr char kTokenWhat[] = "token";
+constexpr char kCaFileWhat[] = "ca_file";
+constexpr char kCertificateFileWhat[] = "certificate_file";
+constexpr char kKeyFileWhat[] = "key_file";
+constexpr char kClientCaFileWhat[] = "client_ca_file";
+constexpr char kTokenFileWhat[] = "token_file";
+
+// An optional path argument: None is no file (the empty path the options take).
+std::string OptionalPath(const py::object& value, const char* what)
+{
+    return value.is_none() ? std::string() : PathOf(value, what);
+}
 
 // The device as its server sees it: packets reach it only while the library
 // is loaded (a virtual device reads the dictionary), and the library is not
@@ -150,8 +162,19 @@ void BindTcpConduit(py::module_& module)
 It connects on the first packet and keeps the connection; after a failure the next
 packet connects afresh. A command that gets no answer fails with kTLTimeOut, one whose
 connection fails with kTLTransmitFailure; last_error says why.)")
-        .def(py::init([](const std::string& url) { return std::make_unique<TcpConduit>(WithoutNul(url, kUrlWhat)); }),
-             py::arg("url"), "url is 'tcp://HOST:PORT' (ValueError for anything else).")
+        .def(py::init([](const std::string& url, const std::string& token, const py::object& caFile,
+                         const py::object& certificateFile, const py::object& keyFile) {
+                 return std::make_unique<TcpConduit>(
+                     WithoutNul(url, kUrlWhat),
+                     TarnLink::Net::TcpConduitOptions{WithoutNul(token, kTokenWhat), OptionalPath(caFile, kCaFileWhat),
+                                                      OptionalPath(certificateFile, kCertificateFileWhat),
+                                                      OptionalPath(keyFile, kKeyFileWhat)});
+             }),
+             py::arg("url"), py::kw_only(), py::arg("token") = "", py::arg("ca_file") = py::none(),
+             py::arg("certificate_file") = py::none(), py::arg("key_file") = py::none(),
+             "url is 'tcp://HOST:PORT' or 'tls://HOST:PORT' (ValueError for anything else); token proves a "
+             "server's token; for tls://, ca_file checks the server (None: the system's CAs) and "
+             "certificate_file and key_file answer a server that asks for a client certificate.")
         .def(py::init([](const std::string& host, const py::handle& port) {
                  return std::make_unique<TcpConduit>(WithoutNul(host, kHostWhat), PortOf(port));
              }),
@@ -188,13 +211,22 @@ void BindDeviceServer(py::module_& module)
 It listens on the loopback address unless told otherwise and answers each packet
 through the device, one at a time, on threads of its own; the Library must be open.
 The device is kept alive as long as the server.)")
-        .def(py::init([](const py::object& device, const std::string& host, const py::handle& port) {
+        .def(py::init([](const py::object& device, const std::string& host, const py::handle& port,
+                         const py::object& certificateFile, const py::object& keyFile, const py::object& clientCaFile,
+                         const py::object& tokenFile, bool insecure) {
                  TarnLink::Net::DeviceServerOptions options;
                  options.listen.host = WithoutNul(host, kHostWhat);
                  options.listen.port = PortOf(port);
                  if (!py::isinstance<TarnLink::TarnConduit>(device)) {
                      throw py::type_error(kTakesConduit + py::type::of(device).attr("__name__").cast<std::string>());
                  }
+                 options.tls = {OptionalPath(certificateFile, kCertificateFileWhat), OptionalPath(keyFile, kKeyFileWhat),
+                                OptionalPath(clientCaFile, kClientCaFileWhat)};
+                 const std::string tokens = OptionalPath(tokenFile, kTokenFileWhat);
+                 if (!tokens.empty()) {
+                     options.tokens = TarnLink::Net::ReadTokenFile(tokens);
+                 }
+                 options.insecure = insecure;
                  auto served = std::make_unique<ServedDevice>();
                  served->serving = std::make_shared<Serving>(device, device.cast<TarnLink::TarnConduit&>(), options);
                  const std::lock_guard<std::mutex> lock(liveServers.mutex);
@@ -202,7 +234,9 @@ The device is kept alive as long as the server.)")
                  return served;
              }),
              py::arg("device"), py::kw_only(), py::arg("host") = "127.0.0.1",
-             py::arg("port") = TarnLink::Net::kDefaultPort)
+             py::arg("port") = TarnLink::Net::kDefaultPort, py::arg("certificate_file") = py::none(),
+             py::arg("key_file") = py::none(), py::arg("client_ca_file") = py::none(),
+             py::arg("token_file") = py::none(), py::arg("insecure") = false)
         .def("start", &Start,
              "Starts serving; RuntimeError when the address cannot be bound or the Library is\nnot open.")
         .def(

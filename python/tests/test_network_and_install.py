@@ -104,6 +104,27 @@ def test_stopping_a_server_whose_device_is_stuck_times_out(library):
     assert not server.is_running and not client.is_alive()
 
 
+@needs_network
+def test_a_server_with_tokens_refuses_a_stranger_and_a_monitors_send(library, tmp_path):
+    tokens = tmp_path / "tokens"
+    tokens.write_text("control c-secret\nmonitor m-secret\n")
+    with tarnlink.DeviceServer(tarnlink.VirtualDevice(), port=0, token_file=tokens) as server:
+        url = f"tcp://127.0.0.1:{server.port}"
+        stranger = tarnlink.TcpConduit(url)
+        tarnlink.install_conduit(stranger, 1, detect=False)
+        with pytest.raises(tarnlink.CommandError, match="kTLTransmitFailure"):
+            tarnlink.execute(tarnlink.Command.request("AudioHostChanMute", HostChannel=5))
+        assert stranger.last_error == f"the server at {url} needs a token"
+        tarnlink.remove_conduit(stranger, 1)
+        monitor = tarnlink.TcpConduit(url, token="m-secret")
+        tarnlink.install_conduit(monitor, 1, detect=False)
+        with pytest.raises(tarnlink.CommandError, match="kTLFail"):
+            tarnlink.execute(tarnlink.Command("AudioHostChanMute", HostChannel=5, Mute=1))
+        assert tarnlink.execute(tarnlink.Command.request("AudioHostChanMute", HostChannel=5))["Mute"] == 0
+    with pytest.raises(RuntimeError, match="cannot read the token file"):
+        tarnlink.DeviceServer(tarnlink.VirtualDevice(), port=0, token_file=str(tmp_path / "missing"))
+
+
 def test_cmake_install_puts_an_importable_package_beside_its_libraries(tmp_path):
     binary_dir = os.environ.get("TARNLINK_BINARY_DIR")
     if binary_dir is None:

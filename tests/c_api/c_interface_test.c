@@ -561,6 +561,70 @@ static void makes_tcp_conduits_of_readable_addresses_only(void)
     CHECK_TEXT(tl_last_error(), "a required argument is NULL: url");
 }
 
+/* A server with a control and a monitor token: a conduit without a token is
+   turned away, the monitor's send is refused and its request answered. */
+static void serves_only_the_tokens_it_holds(void)
+{
+    const char* token_path = "c_interface_tokens.txt";
+    FILE* tokens = fopen(token_path, "wb");
+    tl_conduit* box = tl_virtual_device_new("StudioBox");
+    tl_device_server_options server_options;
+    tl_device_server* server;
+    tl_tcp_options control_options;
+    tl_tcp_options monitor_options;
+    tl_conduit* stranger;
+    tl_conduit* control;
+    tl_conduit* monitor;
+    tl_command* send = tl_command_new("AudioHostChanMute", 0);
+    tl_command* request = tl_command_new("AudioHostChanMute", 1);
+    char url[64];
+
+    CHECK(tokens != NULL);
+    fputs("control c-secret\nmonitor m-secret\n", tokens);
+    fclose(tokens);
+    memset(&server_options, 0, sizeof server_options);
+    server_options.token_file = token_path;
+    server = tl_device_server_new_with_options(box, "127.0.0.1:0", &server_options);
+    CHECK(server != NULL && tl_device_server_start(server));
+    sprintf(url, "tcp://127.0.0.1:%u", (unsigned)tl_device_server_port(server));
+    memset(&control_options, 0, sizeof control_options);
+    control_options.token = "c-secret";
+    monitor_options = control_options;
+    monitor_options.token = "m-secret";
+    stranger = tl_tcp_conduit_new(url);
+    control = tl_tcp_conduit_new_with_options(url, &control_options);
+    monitor = tl_tcp_conduit_new_with_options(url, &monitor_options);
+    tl_command_set_u8(send, "HostChannel", 4);
+    tl_command_set_symbol(send, "Mute", "AudioHostChan_MuteOn");
+    tl_command_set_u8(request, "HostChannel", 4);
+
+    CHECK(tl_install_conduit(stranger, 1));
+    CHECK(!tl_execute(request));
+    CHECK(tl_command_status(request) == TL_STATUS_TRANSMIT_FAILURE);
+    CHECK(tl_remove_conduit(stranger, 1));
+    CHECK(tl_install_conduit(control, 1));
+    CHECK(tl_execute(send) && tl_execute(request));
+    CHECK(tl_remove_conduit(control, 1));
+    CHECK(tl_install_conduit(monitor, 1));
+    CHECK(!tl_execute(send));
+    CHECK(tl_command_status(send) == TL_STATUS_FAIL);
+    CHECK(tl_execute(request));
+    CHECK(tl_remove_conduit(monitor, 1));
+
+    server_options.token_file = "no-such-tokens.txt";
+    CHECK(tl_device_server_new_with_options(box, "127.0.0.1:0", &server_options) == NULL);
+    CHECK_TEXT(tl_last_error(), "cannot read the token file no-such-tokens.txt");
+
+    tl_command_free(send);
+    tl_command_free(request);
+    tl_conduit_free(stranger);
+    tl_conduit_free(control);
+    tl_conduit_free(monitor);
+    tl_device_server_free(server);
+    tl_conduit_free(box);
+    remove(token_path);
+}
+
 static void runs_commands_over_the_network(void)
 {
     tl_conduit* box = tl_virtual_device_new("StudioBox");
@@ -761,6 +825,7 @@ int main(void)
     writes_the_trace_log_and_the_definition_texts();
     makes_tcp_conduits_of_readable_addresses_only();
     runs_commands_over_the_network();
+    serves_only_the_tokens_it_holds();
     answers_capability_questions_of_each_hardware_type();
     asks_with_conditions_and_reads_capability_sets();
     sends_diagnostics_to_the_host_sink();

@@ -28,9 +28,9 @@ struct StopSignals::State {
 
 StopSignals::StopSignals(std::function<void()> reload) : state_(std::make_unique<State>())
 {
+    state_->reload = std::move(reload);
 #ifdef SIGHUP
-    if (reload) {
-        state_->reload = std::move(reload);
+    if (state_->reload) {
         state_->signals.add(SIGHUP);
     }
 #endif

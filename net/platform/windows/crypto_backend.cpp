@@ -1,61 +1,58 @@
-#include <windows.h>
-
-#include <bcrypt.h>
-#include <stdexcept>
+#include <algorithm>
+#include <random>
 
 #include "crypto.h"
+#include "platform/portable/sha256.h"
 
 namespace TarnLinkNet {
 namespace {
 
-constexpr char kHmacFailed[] = "HMAC-SHA256 failed";
-constexpr char kRandomFailed[] = "the system's random source failed";
-constexpr ULONG kSha256Length = 32;
+constexpr unsigned char kInnerPad = 0x36;
+constexpr unsigned char kOuterPad = 0x5c;
 
-bool Succeeded(NTSTATUS status) { return status >= 0; }
-
-// Closes the algorithm provider and the hash however the computation ends.
-struct HmacHandles {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    ~HmacHandles()
-    {
-        if (hash != nullptr) {
-            BCryptDestroyHash(hash);
-        }
-        if (algorithm != nullptr) {
-            BCryptCloseAlgorithmProvider(algorithm, 0);
-        }
-    }
-};
+Sha256::Digest HashOf(const Bytes& data)
+{
+    Sha256 hash;
+    hash.Update(data.data(), data.size());
+    return hash.Finish();
+}
 
 } // namespace
 
 Bytes HmacSha256(const Bytes& key, const Bytes& message)
 {
-    HmacHandles handles;
-    Bytes digest(kSha256Length);
-    // BCrypt reads through non-const pointers without writing.
-    auto* keyBytes = const_cast<unsigned char*>(key.data());
-    auto* messageBytes = const_cast<unsigned char*>(message.data());
-    const bool done = Succeeded(BCryptOpenAlgorithmProvider(&handles.algorithm, BCRYPT_SHA256_ALGORITHM, nullptr,
-                                                            BCRYPT_ALG_HANDLE_HMAC_FLAG)) &&
-                      Succeeded(BCryptCreateHash(handles.algorithm, &handles.hash, nullptr, 0, keyBytes,
-                                                 static_cast<ULONG>(key.size()), 0)) &&
-                      Succeeded(BCryptHashData(handles.hash, messageBytes, static_cast<ULONG>(message.size()), 0)) &&
-                      Succeeded(BCryptFinishHash(handles.hash, digest.data(), kSha256Length, 0));
-    if (!done) {
-        throw std::runtime_error(kHmacFailed);
+    Bytes block(Sha256::kBlockLength, 0);
+    if (key.size() > Sha256::kBlockLength) {
+        const Sha256::Digest keyDigest = HashOf(key);
+        std::copy(keyDigest.begin(), keyDigest.end(), block.begin());
+    } else {
+        std::copy(key.begin(), key.end(), block.begin());
     }
-    return digest;
+    Bytes inner(Sha256::kBlockLength);
+    Bytes outer(Sha256::kBlockLength);
+    for (std::size_t i = 0; i < Sha256::kBlockLength; ++i) {
+        inner[i] = static_cast<unsigned char>(block[i] ^ kInnerPad);
+        outer[i] = static_cast<unsigned char>(block[i] ^ kOuterPad);
+    }
+    Sha256 innerHash;
+    innerHash.Update(inner.data(), inner.size());
+    innerHash.Update(message.data(), message.size());
+    const Sha256::Digest innerDigest = innerHash.Finish();
+    Sha256 outerHash;
+    outerHash.Update(outer.data(), outer.size());
+    outerHash.Update(innerDigest.data(), innerDigest.size());
+    const Sha256::Digest digest = outerHash.Finish();
+    return Bytes(digest.begin(), digest.end());
 }
 
+// The runtime's random_device draws from the system's cryptographic source
+// (RtlGenRandom, through rand_s) on Windows.
 Bytes RandomBytes(std::size_t count)
 {
+    std::random_device source;
     Bytes bytes(count);
-    if (!Succeeded(
-            BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
-        throw std::runtime_error(kRandomFailed);
+    for (unsigned char& byte : bytes) {
+        byte = static_cast<unsigned char>(source() & 0xFFu);
     }
     return bytes;
 }
