@@ -10,6 +10,7 @@ using namespace TarnLinkPrivate::CApi;
 
 namespace {
 constexpr char kUnreadableAddress[] = "not an address to listen on (HOST:PORT): ";
+constexpr char kOptionsTooSmall[] = "struct_size is smaller than tl_device_server_options";
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
@@ -17,6 +18,9 @@ void ApplyOptions(const tl_device_server_options* given, TarnLink::Net::DeviceSe
 {
     if (given == nullptr) {
         return;
+    }
+    if (given->struct_size < sizeof(tl_device_server_options)) {
+        Fail(kOptionsTooSmall);
     }
     options->tls = {Text(given->certificate_file), Text(given->key_file), Text(given->client_ca_file)};
     options->insecure = given->insecure != 0;

@@ -8,6 +8,7 @@ using namespace TarnLinkPrivate::CApi;
 
 namespace {
 constexpr char kUnreadableAddress[] = "not an address of a device server (tcp://HOST:PORT): ";
+constexpr char kOptionsTooSmall[] = "struct_size is smaller than tl_tcp_options";
 constexpr char kUrlScheme[] = "tcp://";
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -16,6 +17,9 @@ TarnLink::Net::TcpConduitOptions ConduitOptions(const tl_tcp_options* options)
 {
     TarnLink::Net::TcpConduitOptions conduitOptions;
     if (options != nullptr) {
+        if (options->struct_size < sizeof(tl_tcp_options)) {
+            Fail(kOptionsTooSmall);
+        }
         conduitOptions.token = Text(options->token);
         conduitOptions.caFile = Text(options->ca_file);
         conduitOptions.certificateFile = Text(options->certificate_file);

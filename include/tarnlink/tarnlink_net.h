@@ -41,20 +41,24 @@ extern "C" {
 /// with tl_conduit_free once it is removed.
 TL_NET_API tl_conduit* tl_tcp_conduit_new(const char* url);
 
-/// How a conduit reaches a server that asks for more than an address. Each
-/// member may be NULL (or empty): not given.
+/// How a conduit reaches a server that asks for more than an address. The
+/// host sets struct_size to sizeof(tl_tcp_options); each other member may be
+/// NULL (or empty): not given.
 typedef struct tl_tcp_options {
+    uint32_t struct_size; ///< sizeof(tl_tcp_options), set by the host.
     /// The secret of a token; proven with each new connection, never sent as it is.
     const char* token;
     /// For tls://: the CA certificates (PEM) the server's must chain to (NULL: the system's).
     const char* ca_file;
-    /// For tls://: a client certificate and its key (PEM), for a server that asks for one.
+    /// For tls://: a client certificate (PEM), for a server that asks for one.
     const char* certificate_file;
+    /// For tls://: the client certificate's private key (PEM).
     const char* key_file;
 } tl_tcp_options;
 
 /// tl_tcp_conduit_new with options (NULL: none). NULL with a message for an
-/// address that cannot be read, or TLS files that cannot be used.
+/// address that cannot be read, TLS files that cannot be used, or a
+/// struct_size smaller than this release's structure.
 TL_NET_API tl_conduit* tl_tcp_conduit_new_with_options(const char* url, const tl_tcp_options* options);
 
 /// A device server: offers one conduit (a virtual device, or the host's own
@@ -66,10 +70,14 @@ typedef struct tl_device_server tl_device_server;
 /// with a message for an address that cannot be read. Free it with
 /// tl_device_server_free.
 TL_NET_API tl_device_server* tl_device_server_new(tl_conduit* device, const char* address);
-/// What a server asks of its connections. Each member may be NULL (or 0): not given.
+/// What a server asks of its connections. The host sets struct_size to
+/// sizeof(tl_device_server_options); each other member may be NULL (or 0):
+/// not given.
 typedef struct tl_device_server_options {
-    /// Serve over TLS with this certificate chain and key (PEM).
+    uint32_t struct_size; ///< sizeof(tl_device_server_options), set by the host.
+    /// Serve over TLS with this certificate chain (PEM).
     const char* certificate_file;
+    /// The private key of the certificate chain's first certificate (PEM).
     const char* key_file;
     /// Ask clients for a certificate signed by this CA (PEM).
     const char* client_ca_file;
@@ -80,7 +88,8 @@ typedef struct tl_device_server_options {
 } tl_device_server_options;
 
 /// tl_device_server_new with options (NULL: none). NULL with a message for an
-/// address or a token file that cannot be read.
+/// address or a token file that cannot be read, or a struct_size smaller than
+/// this release's structure.
 TL_NET_API tl_device_server* tl_device_server_new_with_options(tl_conduit* device, const char* address,
                                                                const tl_device_server_options* options);
 /// Starts listening and serving; 0 with a message when the address cannot be

@@ -220,8 +220,8 @@ The device is kept alive as long as the server.)")
                  if (!py::isinstance<TarnLink::TarnConduit>(device)) {
                      throw py::type_error(kTakesConduit + py::type::of(device).attr("__name__").cast<std::string>());
                  }
-                 options.tls = {OptionalPath(certificateFile, kCertificateFileWhat), OptionalPath(keyFile, kKeyFileWhat),
-                                OptionalPath(clientCaFile, kClientCaFileWhat)};
+                 options.tls = {OptionalPath(certificateFile, kCertificateFileWhat),
+                                OptionalPath(keyFile, kKeyFileWhat), OptionalPath(clientCaFile, kClientCaFileWhat)};
                  const std::string tokens = OptionalPath(tokenFile, kTokenFileWhat);
                  if (!tokens.empty()) {
                      options.tokens = TarnLink::Net::ReadTokenFile(tokens);

@@ -584,11 +584,17 @@ static void serves_only_the_tokens_it_holds(void)
     fclose(tokens);
     memset(&server_options, 0, sizeof server_options);
     server_options.token_file = token_path;
+    CHECK(tl_device_server_new_with_options(box, "127.0.0.1:0", &server_options) == NULL);
+    CHECK_TEXT(tl_last_error(), "struct_size is smaller than tl_device_server_options");
+    server_options.struct_size = sizeof server_options;
     server = tl_device_server_new_with_options(box, "127.0.0.1:0", &server_options);
     CHECK(server != NULL && tl_device_server_start(server));
     sprintf(url, "tcp://127.0.0.1:%u", (unsigned)tl_device_server_port(server));
     memset(&control_options, 0, sizeof control_options);
     control_options.token = "c-secret";
+    CHECK(tl_tcp_conduit_new_with_options(url, &control_options) == NULL);
+    CHECK_TEXT(tl_last_error(), "struct_size is smaller than tl_tcp_options");
+    control_options.struct_size = sizeof control_options;
     monitor_options = control_options;
     monitor_options.token = "m-secret";
     stranger = tl_tcp_conduit_new(url);
