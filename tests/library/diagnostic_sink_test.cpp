@@ -6,11 +6,13 @@
 #include <atomic>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/cout_capture.h"
+#include "support/shipped_files_directory.h"
 #include "tarnlink/TarnCommandFactory.h"
 
 namespace {
@@ -77,6 +79,11 @@ TEST_F(DiagnosticSink, EachClassArrivesWholeAndNothingReachesStandardOutput)
     CoutCapture output;
     TarnCommandFactory::SetDiagnosticSink(&RecordingSink::Receive, &sink);
     EXPECT_FALSE(Compile("AudioHostChanMute"));
+    std::optional<TarnLinkTesting::ShippedFilesDirectory> files;
+    if constexpr (!TARNLINK_EMBEDS_FILES) {
+        files.emplace("tarnlink_diagnostic_sink_files");
+        ASSERT_TRUE(files->Installed());
+    }
     ASSERT_TRUE(TarnCommandFactory::Initialize());
     TarnCommandFactory::SetVerbosity(true, false);
     EXPECT_FALSE(Compile("NoSuchCommand"));

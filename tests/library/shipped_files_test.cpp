@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/cout_capture.h"
+#include "support/shipped_files_directory.h"
 #include "tarnlink/TarnCommandFactory.h"
 #include "tarnlink/TarnDictionary.h"
 #include "tarnlink/TarnHWCaps.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using TarnLink::TarnCommandFactory;
 using TarnLink::HWCaps::TarnHWCaps;
 using TarnLink::HWCaps::TarnHWCapsFactory;
@@ -38,22 +38,13 @@ constexpr ShippedCapabilityFile kShippedCapabilityFiles[] = {
     {"StudioBox", "IDR_RT_HWCFILE_7", "studio_box.hwc"},
 };
 
-// A library without embedded files reads both kinds from one directory here:
-// a scratch copy of the shipped files, named as the additional path.
 class ShippedFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if constexpr (!kLibraryEmbedsFiles) {
-            directory_ = fs::temp_directory_path() / "tarnlink_shipped_files";
-            fs::remove_all(directory_);
-            fs::create_directories(directory_);
-            for (const char* folder : {"/resources/tcd", "/resources/hwc"}) {
-                for (const auto& entry : fs::directory_iterator(TARNLINK_SOURCE_DIR + std::string(folder))) {
-                    fs::copy_file(entry.path(), directory_ / entry.path().filename());
-                }
-            }
-            ASSERT_TRUE(TarnCommandFactory::SetInitializationAdditionalPath(directory_.generic_string().c_str()));
+            directory_.emplace("tarnlink_shipped_files");
+            ASSERT_TRUE(directory_->Installed());
         }
         CoutCapture quiet;
         ASSERT_TRUE(TarnCommandFactory::Initialize()) << quiet.Text();
@@ -62,9 +53,6 @@ protected:
     {
         CoutCapture quiet;
         EXPECT_TRUE(TarnCommandFactory::Terminate()) << quiet.Text();
-        if (!directory_.empty()) {
-            fs::remove_all(directory_);
-        }
     }
 
     std::string ExpectedFileName(const ShippedCapabilityFile& file) const
@@ -72,10 +60,10 @@ protected:
         if constexpr (kLibraryEmbedsFiles) {
             return file.itemName;
         }
-        return directory_.generic_string() + "/" + file.fileName;
+        return directory_->Path().generic_string() + "/" + file.fileName;
     }
 
-    fs::path directory_;
+    std::optional<TarnLinkTesting::ShippedFilesDirectory> directory_;
 };
 
 TEST_F(ShippedFiles, EveryDefinitionIsLoaded)
