@@ -125,6 +125,32 @@ def test_a_server_with_tokens_refuses_a_stranger_and_a_monitors_send(library, tm
         tarnlink.DeviceServer(tarnlink.VirtualDevice(), port=0, token_file=str(tmp_path / "missing"))
 
 
+@needs_network
+def test_a_served_python_conduit_keeps_each_hosts_meta_transfers_whole(library, tmp_path):
+    tool = os.environ.get("TARNLINK_TOOL")
+    if tool is None:
+        pytest.skip("TARNLINK_TOOL names no tool to run the hosts with")
+    # Ten sessions in a row per host, so that the hosts' table uploads overlap.
+    session = tmp_path / "sessions.tarn"
+    session.write_text((SOURCE_DIR / "examples" / "session.tarn").read_text() * 10)
+    device = tarnlink.VirtualDevice(hardware="StudioBox")
+
+    class Relay(tarnlink.Conduit):
+        def transmit(self, request, timeout_ms):
+            return device.transmit(request, timeout_ms)
+
+    with tarnlink.DeviceServer(Relay(), port=0) as server:
+        url = f"tcp://127.0.0.1:{server.port}"
+        hosts = [
+            subprocess.Popen([tool, "--device", url, "run", str(session)], stdout=subprocess.PIPE, text=True)
+            for _ in range(4)
+        ]
+        outputs = [host.communicate(timeout=120)[0] for host in hosts]
+    for host, output in zip(hosts, outputs):
+        assert host.returncode == 0, output
+        assert output.rstrip().splitlines()[-1] == "160 commands, 160 succeeded, 0 failed"
+
+
 def test_cmake_install_puts_an_importable_package_beside_its_libraries(tmp_path):
     binary_dir = os.environ.get("TARNLINK_BINARY_DIR")
     if binary_dir is None:

@@ -73,20 +73,30 @@ tool --device "$url" --token-file "$work/monitor.token" run "$session" >"$work/m
 [ $? = 1 ] || fail "a monitor token ran the session's sends"
 grep -q 'status    kTLFail' "$work/monitor.out" || fail "a monitor's send was not refused: $(cat "$work/monitor.out")"
 
-# Four, then eight, sessions at once, twice: every command of each succeeds
-# (what a read-back shows depends on the others' settings between, but each
-# meta transfer is whole under its lock).
+# Four, then eight, clients at once, each running the session twenty times in
+# a row (twice under an emulator, where every start costs a second): every
+# command of each succeeds (what a read-back shows depends on the others'
+# settings between, but each meta transfer is whole under its lock).
 all_succeeded=$(tail -1 "$golden")
-for crowd in 4 8 4 8; do
+rounds=20
+[ -z "$emulator" ] || rounds=2
+crowd_client() {
+  local client=$1 round
+  for round in $(seq "$rounds"); do
+    tool --device "$url" --token-file "$work/control.token" run "$session" >"$work/crowd$client.out" 2>&1 || return 1
+    unix_lines "$work/crowd$client.out"
+    [ "$(tail -1 "$work/crowd$client.out")" = "$all_succeeded" ] || return 1
+  done
+}
+for crowd in 4 8; do
   pids=()
   for client in $(seq "$crowd"); do
-    tool --device "$url" --token-file "$work/control.token" run "$session" >"$work/crowd$client.out" 2>&1 &
+    crowd_client "$client" &
     pids+=($!)
   done
   for client in $(seq "$crowd"); do
-    wait "${pids[$((client - 1))]}" || fail "$crowd at once: client $client: $(grep -B3 'status    kTL[^S]' "$work/crowd$client.out")"
-    unix_lines "$work/crowd$client.out"
-    [ "$(tail -1 "$work/crowd$client.out")" = "$all_succeeded" ] || fail "$crowd at once: client $client"
+    wait "${pids[$((client - 1))]}" ||
+      fail "$crowd at once: client $client: $(grep -B3 'status    kTL[^S]' "$work/crowd$client.out")"
   done
 done
 
