@@ -9,7 +9,6 @@
 
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -49,21 +48,37 @@ inline bool ReadStatementHead(std::istream& in, TarnLink::TarnCommand& command, 
     return false;
 }
 
+// The blanks that end a word, as the stream extraction in ReadStatementHead
+// reads them.
+inline constexpr std::string_view kStatementBlanks = " \t\n\v\f\r";
+
+// The first word of text, leading blanks skipped; empty, at the end of text,
+// when there is none.
+inline std::string_view FirstStatementWord(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(kStatementBlanks);
+    if (start == std::string_view::npos) {
+        return text.substr(text.size());
+    }
+    const std::size_t end = text.find_first_of(kStatementBlanks, start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 // The statement text after its head and the blank that closes it; the whole
 // text when it has no head.
 inline std::string_view AfterStatementHead(std::string_view statement)
 {
-    std::istringstream in{std::string(statement)};
-    TarnLink::TarnCommand direction;
-    std::string word;
-    if (!ReadStatementHead(in, direction, word)) {
+    const auto endOf = [statement](std::string_view word) {
+        return static_cast<std::size_t>(word.data() + word.size() - statement.data());
+    };
+    std::string_view word = FirstStatementWord(statement);
+    if (word == kStatementWord) {
+        word = FirstStatementWord(statement.substr(endOf(word)));
+    }
+    if (word != kSendWord && word != kRequestWord) {
         return statement;
     }
-    const std::streamoff read = in.tellg();
-    if (read < 0) {
-        return {}; // the head ended the text
-    }
-    auto end = static_cast<std::size_t>(read);
+    std::size_t end = endOf(word);
     if (end < statement.size() && statement[end] == ' ') {
         ++end;
     }
