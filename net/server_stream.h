@@ -60,25 +60,13 @@ public:
     template <typename Buffers, typename Handler>
     void Read(const Buffers& buffers, Handler handler)
     {
-#if TARNLINK_NET_TLS
-        if (tls_ != nullptr) {
-            asio::async_read(*tls_, buffers, std::move(handler));
-            return;
-        }
-#endif
-        asio::async_read(plain_, buffers, std::move(handler));
+        WithStream([&](auto& stream) { asio::async_read(stream, buffers, std::move(handler)); });
     }
 
     template <typename Buffers, typename Handler>
     void Write(const Buffers& buffers, Handler handler)
     {
-#if TARNLINK_NET_TLS
-        if (tls_ != nullptr) {
-            asio::async_write(*tls_, buffers, std::move(handler));
-            return;
-        }
-#endif
-        asio::async_write(plain_, buffers, std::move(handler));
+        WithStream([&](auto& stream) { asio::async_write(stream, buffers, std::move(handler)); });
     }
 
     // Closes the socket at once: a TLS goodbye would wait on a peer that may
@@ -91,6 +79,20 @@ public:
     }
 
 private:
+    // Runs operation on the stream the connection reads and writes: TLS when
+    // it has it, the socket otherwise.
+    template <typename Operation>
+    void WithStream(Operation operation)
+    {
+#if TARNLINK_NET_TLS
+        if (tls_ != nullptr) {
+            operation(*tls_);
+            return;
+        }
+#endif
+        operation(plain_);
+    }
+
     asio::ip::tcp::socket plain_;
 #if TARNLINK_NET_TLS
     std::unique_ptr<TlsStream> tls_;
